@@ -1,0 +1,22 @@
+#include "ChmHelp.h"
+
+#include "common/desktop.h"
+#include "common/func.h"
+
+#include <QFileInfo>
+
+QString HelpDocumentFor(const QString &chmPath)
+{
+    for (const QString &candidate : {chmPath, ChangeFileExt(chmPath, QStringLiteral(".html"))}) {
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return {};
+}
+
+void ShowChmHelp(QWidget *, const QString &fileName)
+{
+    const QString document = HelpDocumentFor(fileName);
+    if (!document.isEmpty())
+        OpenDocument(document);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Class rosters: one comma-separated file per grade in the roster folder,
+// field 1 the pupil's number and field 3 the name. Files are code page 932,
+// or UTF-8 as spreadsheet programs save "CSV UTF-8".
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+inline const QString OtherGrade = QStringLiteral("その他");
+inline const QString NotCsvMessage = QStringLiteral("この名簿ファイルは、CSVファイルではありません。");
+
+// The roster file of a grade text, or none for "その他".
+std::optional<QString> RosterFileName(const QString &rosterDir, const QString &gradeText);
+// A file of that name exists (a folder does not count).
+bool RosterFileExists(const QString &path);
+
+// Fields 1 to 4 of a line (index 0 unused).
+using CsvFieldArray = std::array<QString, 5>;
+CsvFieldArray SplitCsvLine(const QString &line);
+
+// Leading and trailing characters of code 32 or less removed.
+QString TrimControl(const QString &text);
+
+struct RosterEntry {
+    QString number; // field 1 as written
+    QString name;   // field 3
+};
+
+enum class RosterStatus { Loaded, NotCsv, ReadError };
+
+struct RosterLoad {
+    RosterStatus status = RosterStatus::Loaded;
+    std::int32_t count = 0;            // lines with a comma up to the stop point
+    std::vector<RosterEntry> entries;  // the entries a typed number can find
+    QString error;                     // for ReadError
+};
+
+// Reads a roster file. Of several lines with the same number only the first
+// can ever be found, and a number text that is not a whole number 1 to 9999
+// never matches a typed number: such lines are counted but not kept, so a
+// huge file costs no more memory than a class list.
+RosterLoad LoadRosterFile(const QString &path);
+RosterLoad ParseRoster(const QByteArray &bytes);
+
+// A whole decimal number (sign allowed), else 0.
+std::int32_t RosterNumberValue(const QString &text);
+// The name of the first entry with that number.
+std::optional<QString> LookupName(const std::vector<RosterEntry> &entries, std::int32_t number);
+
+// The value of the four-position number field ('_' or ' ' for an empty
+// position): the number its digits spell when no empty position follows a
+// digit, else 0.
+std::int32_t NumberFieldValue(const QString &positions);

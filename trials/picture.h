@@ -1,0 +1,39 @@
+#pragma once
+// The light-stimulus trial window: a tiger appears in the middle of a meadow.
+
+#include "trials/TrialForm.h"
+
+#include <QSvgRenderer>
+
+// Image2: the tiger, drawn with its proportions kept, never enlarged, from
+// the top-left corner of its area.
+class TigerPicture : public PressArea
+{
+    Q_OBJECT
+public:
+    explicit TigerPicture(QWidget *parent);
+    // The drawing's own size: 8.736 x 9.067 inch at 96 dots per inch.
+    static QSize naturalSize() { return {839, 870}; }
+protected:
+    void paintEvent(QPaintEvent *event) override;
+private:
+    QSvgRenderer m_renderer;
+};
+
+class TfPicture : public TrialForm
+{
+    Q_OBJECT
+public:
+    TfPicture();
+    TigerPicture *Image2 = nullptr;
+
+    void prepareStimulus() override;
+    void presentStimulus() override;
+    void afterOnsetReading() override;
+    void withdrawStimulus() override;
+
+protected:
+    void releaseGlobal() override;
+};
+
+extern QPointer<TfPicture> fPicture;
