@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Starts the services the tests need, each private to this run: an X server
+# with a window manager, a session bus with the accessibility bus, a sound
+# server with a null output and a print server with a PDF queue.
+# Source it, then call start_services; stop_services ends them all.
+
+SERVICES_DIR=""
+SERVICE_PIDS=()
+
+start_services() {
+  SERVICES_DIR="$(mktemp -d /tmp/miltoa-services.XXXXXX)"
+  chmod 700 "$SERVICES_DIR"
+  export XDG_RUNTIME_DIR="$SERVICES_DIR/runtime"
+  mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+  export HOME_FOR_PRINT="$SERVICES_DIR/home"
+  mkdir -p "$HOME_FOR_PRINT"
+
+  # X server on a free display, and openbox so that windows maximise.
+  exec 3>"$SERVICES_DIR/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$SERVICES_DIR/xvfb.log" 2>&1 &
+  SERVICE_PIDS+=($!)
+  exec 3>&-
+  for _ in $(seq 100); do
+    [ -s "$SERVICES_DIR/display" ] && break
+    sleep 0.1
+  done
+  export DISPLAY=":$(head -n1 "$SERVICES_DIR/display")"
+  openbox >"$SERVICES_DIR/openbox.log" 2>&1 &
+  SERVICE_PIDS+=($!)
+
+  # Session bus and the accessibility bus, so screen readers (and the tests)
+  # can read the windows.
+  eval "$(dbus-launch --sh-syntax)"
+  SERVICE_PIDS+=("$DBUS_SESSION_BUS_PID")
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$SERVICES_DIR/atspi.log" 2>&1 &
+  SERVICE_PIDS+=($!)
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+  # Sound server with a null output that tests can record from.
+  pulseaudio --daemonize=no -n --exit-idle-time=-1 --disallow-exit \
+    -L module-native-protocol-unix \
+    -L "module-null-sink sink_name=out rate=48000 channels=2 norewinds=1" \
+    >"$SERVICES_DIR/pulse.log" 2>&1 &
+  SERVICE_PIDS+=($!)
+  for _ in $(seq 100); do
+    pactl info >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  pactl set-default-sink out >/dev/null 2>&1 || true
+
+  # Print server on a socket of its own, with a PDF queue.
+  local cups="$SERVICES_DIR/cups"
+  mkdir -p "$cups"/{spool,cache,state,log,tmp,ppd}
+  cat >"$cups/cups-files.conf" <<CONF
+ServerRoot $cups
+RequestRoot $cups/spool
+TempDir $cups/tmp
+CacheDir $cups/cache
+StateDir $cups/state
+AccessLog $cups/log/access_log
+ErrorLog $cups/log/error_log
+PageLog $cups/log/page_log
+SystemGroup root lpadmin
+CONF
+  cat >"$cups/cupsd.conf" <<CONF
+Listen $cups/cups.sock
+Browsing No
+WebInterface No
+LogLevel warn
+PageLogFormat %p %u %j %T %P %C %{job-name}
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+CONF
+  export CUPS_SERVER="$cups/cups.sock"
+  export MILTOA_CUPS_DIR="$cups"
+  /usr/sbin/cupsd -f -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" >"$cups/log/cupsd.out" 2>&1 &
+  SERVICE_PIDS+=($!)
+  for _ in $(seq 100); do
+    lpstat -r >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+}
+
+stop_services() {
+  for pid in "${SERVICE_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  wait 2>/dev/null || true
+  [ -n "$SERVICES_DIR" ] && rm -rf "$SERVICES_DIR"
+}

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing ミルトア
+# need, when they are missing. Works as root or through sudo.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  cmake ninja-build g++ pkg-config python3
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libqt6svg6
+  libsdl2-dev libgtest-dev libgmock-dev
+  # run: Japanese fonts, the sound server client, printing, desktop links
+  fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils
+  # test: X server, window manager, input, screenshots, accessibility
+  xvfb openbox xdotool wmctrl x11-utils xauth imagemagick
+  dbus-x11 at-spi2-core python3-pyatspi
+  # test: sound server with a null output, print server with a PDF queue
+  pulseaudio pulseaudio-utils
+  cups cups-client cups-bsd cups-ipp-utils printer-driver-cups-pdf poppler-utils
+  # sanitizer and fuzzing builds
+  clang-14 libclang-rt-14-dev
+)
+
+missing=()
+for pkg in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$pkg")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
