@@ -5,6 +5,8 @@
 #include "results/ResultsModel.h"
 #include "trials/RunProtocol.h"
 
+#include "qt_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -4,6 +4,8 @@
 #include "app/runstate.h"
 #include "results/ResultsModel.h"
 
+#include "qt_printers.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "common/TextCodec.h"
 
+#include "qt_printers.h"
+
 #include <gtest/gtest.h>
 
 namespace {
