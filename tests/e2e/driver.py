@@ -1,0 +1,133 @@
+"""Drives the real ミルトア program in an X server as a user would: xdotool
+for the mouse and keyboard, the accessibility bus (AT-SPI) to read what the
+windows show. Used by the end-to-end tests; needs the services that
+scripts/services.sh starts (DISPLAY, the session bus, the sound server)."""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+import pyatspi
+
+BUILD = os.environ.get("MILTOA_BUILD", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
+
+
+def xdotool(*args, check=True):
+    result = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True)
+    if check and result.returncode != 0:
+        raise RuntimeError(f"xdotool {args}: {result.stderr}")
+    return result.stdout.strip()
+
+
+def wait_for(predicate, timeout=10.0, interval=0.05, what="condition"):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(interval)
+    raise TimeoutError(f"timed out waiting for {what}")
+
+
+def find_windows(name):
+    out = xdotool("search", "--onlyvisible", "--name", f"^{name}$", check=False)
+    return [w for w in out.split() if w]
+
+
+def window_geometry(wid):
+    out = xdotool("getwindowgeometry", "--shell", wid)
+    values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+class Program:
+    """A copy of the program in a folder of its own, so that its settings
+    file and help lie beside it as on a pupil's machine."""
+
+    def __init__(self, folder=None, env=None):
+        self.folder = folder or tempfile.mkdtemp(prefix="miltoa-e2e-")
+        self.exe = os.path.join(self.folder, "miltoa")
+        if not os.path.exists(self.exe):
+            shutil.copy2(os.path.join(BUILD, "miltoa"), self.exe)
+            shutil.copy2(os.path.join(BUILD, "miltoa.html"), os.path.join(self.folder, "miltoa.html"))
+        self.env = dict(os.environ, **(env or {}))
+        self.proc = None
+
+    @property
+    def ini(self):
+        return os.path.join(self.folder, "miltoa.ini")
+
+    def start(self):
+        self.proc = subprocess.Popen([self.exe], env=self.env, cwd=self.folder,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return self.proc
+
+    def wait_window(self, name, timeout=15.0):
+        return wait_for(lambda: (find_windows(name) or [None])[0], timeout, what=f"window {name}")
+
+    def click(self, wid, x, y, button=1):
+        xdotool("mousemove", "--window", wid, x, y)
+        xdotool("click", button)
+
+    def type_text(self, text):
+        xdotool("type", "--delay", 30, text)
+
+    def key(self, *keys):
+        xdotool("key", *keys)
+
+    def end(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+    def remove(self):
+        self.end()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+# ---- reading the windows through the accessibility bus -----------------------
+
+def app_accessible(timeout=15.0):
+    def find():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.name == "miltoa":
+                return app
+        return None
+    return wait_for(find, timeout, 0.2, "the program on the accessibility bus")
+
+
+def walk(node, depth=0):
+    yield node
+    if depth > 12:
+        return
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child, depth + 1)
+
+
+def results_table_cells(timeout=10.0):
+    """The results table's cells as a list of rows of texts."""
+    def read():
+        app = app_accessible()
+        for node in walk(app):
+            if node.getRoleName() in ("table", "tree table"):
+                table = node.queryTable()
+                rows = []
+                for r in range(table.nRows):
+                    row = []
+                    for c in range(table.nColumns):
+                        cell = table.getAccessibleAt(r, c)
+                        row.append(cell.name if cell is not None else "")
+                    rows.append(row)
+                return rows
+        return None
+    return wait_for(read, timeout, 0.2, "the results table")

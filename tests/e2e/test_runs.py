@@ -1,0 +1,94 @@
+"""A whole light run and a whole sound run of the real program, with mouse
+presses injected as a pupil would make them; the times are read back from
+the results table through the accessibility bus, and the bird call is heard
+at the sound server."""
+
+import array
+import os
+import re
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from driver import Program, find_windows, results_table_cells, wait_for, window_geometry  # noqa: E402
+
+# The waits after every start of the program, in ms.
+WAITS = [2000, 2060, 3720, 2400, 2540, 3340, 2630, 2320, 2740, 2850]
+TIME_TEXT = re.compile(r"^(\d+秒　)?\d+m秒$")
+
+
+class Runs(unittest.TestCase):
+    def setUp(self):
+        if not os.environ.get("DISPLAY"):
+            self.skipTest("needs an X server")
+        self.program = Program()
+
+    def tearDown(self):
+        self.program.remove()
+
+    def run_trials(self, title, command_y, name, waits):
+        p = self.program
+        p.click(title, 160, command_y)
+        window = p.wait_window(name)
+        wait_for(lambda: window_geometry(window)[2] > 1000, what="the trial window maximised")
+        x, y, w, h = window_geometry(window)
+        p.click(window, w // 2, h - 63 - 32 if name == "光の刺激" else h - 53 - 32)
+        for wait in waits:
+            time.sleep(wait / 1000 + 0.35)
+            p.click(window, w // 2, h // 2, button=3 if name == "光の刺激" else 1)
+            result = p.wait_window("反応した秒数")
+            time.sleep(0.1)
+            p.click(result, 56 + 37, 88 + 12)
+            wait_for(lambda: not find_windows("反応した秒数"), what="the result window closed")
+        p.wait_window("ミルトア")
+
+    def test_light_then_sound_run(self):
+        p = self.program
+        p.start()
+        p.wait_window("氏名入力")
+        p.type_text("yamada")
+        p.key("Return")
+        title = p.wait_window("ミルトア")
+
+        self.run_trials(title, 26, "光の刺激", WAITS[:5])
+        recorded = os.path.join(p.folder, "recorded.raw")
+        with open(recorded, "wb") as out:
+            recording = subprocess.Popen(
+                ["parec", "-d", "out.monitor", "--raw", "--format=s16le", "--rate=48000", "--channels=1",
+                 "--latency-msec=20"], stdout=out)
+            try:
+                self.run_trials(title, 74, "音の刺激", WAITS[5:])
+            finally:
+                recording.terminate()
+                recording.wait()
+        with open(recorded, "rb") as f:
+            audio = f.read()
+
+        cells = results_table_cells()
+        self.assertEqual(len(cells), 3)
+        for row, stimulus in ((1, "光の刺激"), (2, "音の刺激")):
+            self.assertEqual(cells[row][0], stimulus)
+            times = cells[row][1:7]
+            for text in times:
+                self.assertRegex(text, TIME_TEXT)
+            ms = [int(t.replace("秒　", "").rstrip("m秒")) for t in times[:5]]
+            self.assertTrue(all(150 <= t <= 3000 for t in ms), ms)
+
+        # Each trial is heard twice: the bird call when the wait ends, then the
+        # response sound some 350 ms later. Count the bursts of sound.
+        samples = array.array("h", audio[: len(audio) // 2 * 2])
+        bursts, quiet = 0, 48000
+        for s in samples:
+            if abs(s) > 3000:
+                if quiet > 48000 * 0.15:
+                    bursts += 1
+                quiet = 0
+            else:
+                quiet += 1
+        self.assertGreaterEqual(bursts, 10, f"bird calls and responses reached the sound server ({bursts} bursts, {len(samples)} samples)")
+
+
+if __name__ == "__main__":
+    unittest.main()
