@@ -7,6 +7,8 @@
 #include "common/sound.h"
 #include "results/table.h"
 
+#include <QTimer>
+
 int main(int argc, char **argv)
 {
     AnchorClock();
@@ -22,7 +24,9 @@ int main(int argc, char **argv)
         return 0;
 
     PrepareUi();
-    InitSound();
+    // The audio output opens once the first window is up, so that the pupil
+    // does not wait for the sound server; the first cue comes much later.
+    QTimer::singleShot(0, &app, &InitSound);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &app, &ComeToFront);
     fTitle = new TfTitle();
     fTable = new TfTable();

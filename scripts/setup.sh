@@ -12,7 +12,7 @@ PACKAGES=(
   fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils
   # test: X server, window manager, input, screenshots, accessibility
   xvfb openbox xdotool wmctrl x11-utils xauth imagemagick
-  dbus-x11 at-spi2-core python3-pyatspi
+  dbus-x11 at-spi2-core python3-pyatspi python3-xlib
   # test: sound server with a null output, print server with a PDF queue
   pulseaudio pulseaudio-utils
   cups cups-client cups-bsd cups-ipp-utils printer-driver-cups-pdf poppler-utils
