@@ -149,16 +149,21 @@ TEST_F(SettingsFile, StoredValuesGainTheirFinalSeparator)
     EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), QString(QDir::separator()));
 }
 
-TEST_F(SettingsFile, AnUnwritableFolderFailsSilentlyAndLeavesTheFile)
+TEST_F(SettingsFile, AFolderThatCannotBeWrittenFailsSilently)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes anywhere";
-    write(Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/old/\r\n")));
-    QFile::setPermissions(path(), QFile::ReadOwner);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_FALSE(SaveRosterDir(path(), QStringLiteral("/new/")));
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(read(), Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/old/\r\n")));
+    // A path below a plain file: no program, root included, can write there.
+    write("not a folder");
+    const QString below = path() + QStringLiteral("/miltoa.ini");
+    EXPECT_FALSE(SaveRosterDir(below, QStringLiteral("/new/")));
+    EXPECT_EQ(read(), QByteArray("not a folder"));
+    if (geteuid() != 0) {
+        write(Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/old/\r\n")));
+        QFile::setPermissions(path(), QFile::ReadOwner);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        EXPECT_FALSE(SaveRosterDir(path(), QStringLiteral("/new/")));
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(read(), Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/old/\r\n")));
+    }
 }
 
 TEST_F(SettingsFile, AFolderInPlaceOfTheFileIsNoFile)
