@@ -143,7 +143,8 @@ void TfTitle::closeEvent(QCloseEvent *event)
 void TfTitle::FormClose()
 {
     SaveSettings();
-    QCoreApplication::quit();
+    // exit() rather than quit(): quit() would first ask every window to close.
+    QCoreApplication::exit(0);
 }
 
 void TfTitle::Label1Click()

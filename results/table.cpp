@@ -114,7 +114,9 @@ void TfTable::showAndRaise()
 
 void TfTable::closeEvent(QCloseEvent *event)
 {
-    event->ignore();
+    // The user cannot close it; the program can, when it ends.
+    if (event->spontaneous())
+        event->ignore();
 }
 
 void TfTable::setSubjectCaption()

@@ -8,8 +8,10 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -122,6 +124,12 @@ bool TplBrowseFolder::Execute()
     tree->header()->hide();
     layout->addWidget(tree, 1);
 
+    // The chosen folder as a path, which can also be typed or pasted.
+    auto *pathEdit = new QLineEdit(&dialog);
+    pathEdit->setObjectName(QStringLiteral("FolderPath"));
+    pathEdit->setAccessibleName(QStringLiteral("フォルダー"));
+    layout->addWidget(pathEdit);
+
     auto *status = new QLabel(&dialog);
     status->setVisible(Options.contains(TplBrowseOption::bifStatusText));
     layout->addWidget(status);
@@ -145,7 +153,21 @@ bool TplBrowseFolder::Execute()
         }
     };
     connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, &dialog,
-            [&](const QModelIndex &current) { selectionChanged(current); });
+            [&](const QModelIndex &current) {
+                const QString path = current.isValid() ? QDir::toNativeSeparators(model.filePath(current)) : QString();
+                pathEdit->setText(path);
+                selectionChanged(current);
+            });
+    connect(pathEdit, &QLineEdit::textEdited, &dialog, [&](const QString &typed) {
+        const QString path = QDir::fromNativeSeparators(typed);
+        const bool isFolder = QFileInfo(path).isDir();
+        okButton->setEnabled(isFolder || !Options.contains(TplBrowseOption::bifReturnOnlyFSDirs));
+        if (const QModelIndex typedIndex = model.index(path); isFolder && typedIndex.isValid()) {
+            const QSignalBlocker quiet(tree->selectionModel());
+            tree->setCurrentIndex(typedIndex);
+            tree->scrollTo(typedIndex);
+        }
+    });
 
     m_dialog = &dialog;
     const QModelIndex initIndex = model.index(initPath);
@@ -171,6 +193,8 @@ bool TplBrowseFolder::Execute()
         dialog.move(rect.topLeft());
     }
 
+    pathEdit->setFocus();
+    pathEdit->selectAll();
     const bool chosen = dialog.exec() == QDialog::Accepted;
     // The place is the frame's, the size the dialog's own, as move() and
     // resize() take them when the dialog opens again.
@@ -182,11 +206,11 @@ bool TplBrowseFolder::Execute()
 
     if (!chosen)
         return false;
-    const QModelIndex chosenIndex = tree->currentIndex();
-    const QString path = chosenIndex.isValid() ? model.filePath(chosenIndex) : QString();
-    if (path.isEmpty() || (Options.contains(TplBrowseOption::bifReturnOnlyFSDirs) && !QFileInfo(path).isDir()))
+    const QString path = QDir::cleanPath(QDir::fromNativeSeparators(pathEdit->text()));
+    if (pathEdit->text().isEmpty()
+        || (Options.contains(TplBrowseOption::bifReturnOnlyFSDirs) && !QFileInfo(path).isDir()))
         return false;
     m_directory = QDir::toNativeSeparators(path);
-    m_displayName = model.fileName(chosenIndex);
+    m_displayName = QFileInfo(path).fileName();
     return true;
 }

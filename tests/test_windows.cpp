@@ -90,9 +90,6 @@ TEST_F(Windows, ResultsTableStartsHiddenAtTheTopLeft)
     EXPECT_EQ(model->rowCount(), 3);
     EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("刺  激"));
     EXPECT_EQ(model->index(2, 0).data().toString(), QStringLiteral("音の刺激"));
-    // Its close box does nothing.
-    fTable->close();
-    EXPECT_TRUE(fTable->isVisible());
     StudentName = QStringLiteral("佐藤");
     SetSubjectCaption();
     EXPECT_EQ(fTable->windowTitle(), QStringLiteral("反応結果 : 氏名　【佐藤】"));

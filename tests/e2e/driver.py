@@ -131,3 +131,21 @@ def results_table_cells(timeout=10.0):
                 return rows
         return None
     return wait_for(read, timeout, 0.2, "the results table")
+
+
+def field_text(accessible_name, timeout=10.0):
+    """The text of the edit field with that accessible name."""
+    def read():
+        for node in walk(app_accessible()):
+            if node.name == accessible_name and node.getRoleName() in ("text", "entry", "password text"):
+                text = node.queryText()
+                return (text.getText(0, -1),)
+        return None
+    return wait_for(read, timeout, 0.1, f"field {accessible_name}")[0]
+
+
+def focused_name():
+    for node in walk(app_accessible()):
+        if node.getState().contains(pyatspi.STATE_FOCUSED):
+            return node.name
+    return None

@@ -49,6 +49,10 @@ class StartUp(unittest.TestCase):
         cells = results_table_cells()
         self.assertEqual(cells[0], ["刺  激", "１", "２", "３", "４", "５", "平均"])
         self.assertEqual(len(cells), 2)
+        # Its close box does nothing.
+        subprocess.run(["wmctrl", "-c", "反応結果 : 氏名　【yamada】"], check=False)
+        time.sleep(0.5)
+        self.assertTrue(find_windows("反応結果 : 氏名　【yamada】"))
 
         # A second start hands over and ends at once.
         second = Program(folder=p.folder)

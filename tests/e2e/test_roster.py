@@ -1,0 +1,78 @@
+"""Rosters in the real program: the number field first, the name looked up,
+a new roster folder chosen in the folder dialog and remembered."""
+
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from driver import Program, field_text, find_windows, focused_name, wait_for, xdotool  # noqa: E402
+
+
+def write_roster(folder, lines, encoding):
+    data = "\r\n".join(lines).encode(encoding)
+    if encoding == "utf-8":
+        data = b"\xef\xbb\xbf" + data
+    with open(os.path.join(folder, "２年.dat"), "wb") as f:
+        f.write(data)
+
+
+class Roster(unittest.TestCase):
+    def setUp(self):
+        if not os.environ.get("DISPLAY"):
+            self.skipTest("needs an X server")
+        self.program = Program()
+        self.other = os.path.join(self.program.folder, "rosters-2027")
+        os.mkdir(self.other)
+        write_roster(self.program.folder, ["1201,やまだ,山田太郎", "1202,さとう,佐藤花子"], "cp932")
+        write_roster(self.other, ["1201,すずき,鈴木一郎"], "utf-8")
+
+    def tearDown(self):
+        self.program.remove()
+
+    def test_lookup_new_folder_and_caption(self):
+        p = self.program
+        p.start()
+        dialog = p.wait_window("氏名入力")
+        wait_for(lambda: focused_name() == "４桁番号", what="the number field focused")
+        p.type_text("1202")
+        wait_for(lambda: field_text("氏名") == "佐藤花子", what="the name looked up")
+
+        # A new roster folder: the roster is read again from there.
+        p.click(dialog, 184 + 12, 72 + 12)
+        chooser = p.wait_window("フォルダーの参照")
+        time.sleep(0.3)
+        p.key("ctrl+a")
+        xdotool("type", "--delay", 10, self.other)
+        time.sleep(0.3)
+        p.key("Return")
+        wait_for(lambda: not find_windows("フォルダーの参照"), what="the folder dialog closed")
+        wait_for(lambda: field_text("氏名") == "", what="the fields emptied")
+        p.type_text("1201")
+        wait_for(lambda: field_text("氏名") == "鈴木一郎", what="the name from the new roster")
+        p.key("Return")
+        title = p.wait_window("ミルトア")
+
+        # The first run shows the table with the name; closing it early gives up.
+        p.click(title, 160, 26)
+        p.wait_window("光の刺激")
+        p.wait_window("反応結果 : 氏名　【鈴木一郎】")
+        subprocess_close("光の刺激")
+        title = p.wait_window("ミルトア")
+        time.sleep(0.5)
+        p.click(title, 160, 200 + 18)  # 終了
+        self.assertEqual(p.proc.wait(10), 0)
+        with open(p.ini, "rb") as f:
+            text = f.read()
+        self.assertIn(("名簿Dir=" + self.other + "/").encode("cp932"), text)
+
+
+def subprocess_close(name):
+    import subprocess
+    if find_windows(name):
+        subprocess.run(["wmctrl", "-c", name], check=False)
+
+
+if __name__ == "__main__":
+    unittest.main()
