@@ -84,8 +84,19 @@ QtPrinterDevice::QtPrinterDevice()
 
 void QtPrinterDevice::setPortrait()
 {
-    if (m_printer.outputFormat() == QPrinter::NativeFormat && QPrinterInfo::availablePrinters().isEmpty())
-        throw AppError(NoPrinterMessage);
+    // Printing to a file needs no printer; anything else does.
+    if (m_printer.outputFileName().isEmpty()) {
+        const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+        if (printers.isEmpty())
+            throw AppError(NoPrinterMessage);
+        // No printer chosen yet (or none when the object was made): the default.
+        if (m_printer.outputFormat() != QPrinter::NativeFormat || m_printer.printerName().isEmpty()) {
+            const QPrinterInfo chosen = QPrinterInfo::defaultPrinter().isNull() ? printers.first()
+                                                                                 : QPrinterInfo::defaultPrinter();
+            m_printer.setOutputFormat(QPrinter::NativeFormat);
+            m_printer.setPrinterName(chosen.printerName());
+        }
+    }
     m_printer.setPageOrientation(QPageLayout::Portrait);
 }
 

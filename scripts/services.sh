@@ -9,7 +9,9 @@ SERVICE_PIDS=()
 
 start_services() {
   SERVICES_DIR="$(mktemp -d /tmp/miltoa-services.XXXXXX)"
-  chmod 700 "$SERVICES_DIR"
+  # The print filters run as an unprivileged user and must reach the
+  # server's files; only the runtime folder is private.
+  chmod 755 "$SERVICES_DIR"
   export XDG_RUNTIME_DIR="$SERVICES_DIR/runtime"
   mkdir -m 700 -p "$XDG_RUNTIME_DIR"
   export HOME_FOR_PRINT="$SERVICES_DIR/home"
@@ -51,6 +53,7 @@ start_services() {
   # Print server on a socket of its own, with a PDF queue.
   local cups="$SERVICES_DIR/cups"
   mkdir -p "$cups"/{spool,cache,state,log,tmp,ppd}
+  chmod 1777 "$cups/tmp"
   cat >"$cups/cups-files.conf" <<CONF
 ServerRoot $cups
 RequestRoot $cups/spool

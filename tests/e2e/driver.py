@@ -149,3 +149,14 @@ def focused_name():
         if node.getState().contains(pyatspi.STATE_FOCUSED):
             return node.name
     return None
+
+
+def close_window(name, timeout=10.0):
+    """Closes a window as its close box does (through the window manager)."""
+    def closed():
+        if not find_windows(name):
+            return True
+        subprocess.run(["wmctrl", "-c", name], capture_output=True)
+        time.sleep(0.2)
+        return not find_windows(name)
+    wait_for(closed, timeout, 0.1, f"window {name} closed")

@@ -7,7 +7,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from driver import Program, field_text, find_windows, focused_name, wait_for, xdotool  # noqa: E402
+from driver import Program, close_window, field_text, find_windows, focused_name, wait_for, xdotool  # noqa: E402
 
 
 def write_roster(folder, lines, encoding):
@@ -58,7 +58,7 @@ class Roster(unittest.TestCase):
         p.click(title, 160, 26)
         p.wait_window("光の刺激")
         p.wait_window("反応結果 : 氏名　【鈴木一郎】")
-        subprocess_close("光の刺激")
+        close_window("光の刺激")
         title = p.wait_window("ミルトア")
         time.sleep(0.5)
         p.click(title, 160, 200 + 18)  # 終了
@@ -66,12 +66,6 @@ class Roster(unittest.TestCase):
         with open(p.ini, "rb") as f:
             text = f.read()
         self.assertIn(("名簿Dir=" + self.other + "/").encode("cp932"), text)
-
-
-def subprocess_close(name):
-    import subprocess
-    if find_windows(name):
-        subprocess.run(["wmctrl", "-c", name], check=False)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,97 @@
+"""Printing the results table through a real print server: first with no
+printer (the error box, no job), then to a PDF queue (the job with its
+title, and a page with the table on it)."""
+
+import glob
+import os
+import pwd
+import socket
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from driver import Program, close_window, app_accessible, find_windows, walk, wait_for  # noqa: E402
+
+
+def box_texts():
+    texts = []
+    for node in walk(app_accessible()):
+        if node.getRoleName() == "label" and node.name:
+            texts.append(node.name)
+    return texts
+
+
+def cups(*args, check=True):
+    return subprocess.run(list(args), capture_output=True, text=True, check=check).stdout
+
+
+class Printing(unittest.TestCase):
+    def setUp(self):
+        if not os.environ.get("DISPLAY") or not os.environ.get("MILTOA_CUPS_DIR"):
+            self.skipTest("needs the X server and the print server of scripts/services.sh")
+        self.cups_dir = os.environ["MILTOA_CUPS_DIR"]
+        cups("lpadmin", "-x", "PDF", check=False)
+        self.pdf_dir = os.path.join(pwd.getpwuid(os.getuid()).pw_dir, "PDF")
+        self.before = set(glob.glob(os.path.join(self.pdf_dir, "*.pdf")))
+        self.program = Program()
+
+    def tearDown(self):
+        self.program.remove()
+        cups("lpadmin", "-x", "PDF", check=False)
+        for pdf in set(glob.glob(os.path.join(self.pdf_dir, "*.pdf"))) - self.before:
+            os.remove(pdf)
+
+    def print_table(self, title):
+        p = self.program
+        p.click(title, 173, 152 + 18)
+        question = p.wait_window("印刷確認")
+        time.sleep(0.2)
+        p.key("Return")
+        wait_for(lambda: not find_windows("印刷確認"), what="the question answered")
+
+    def test_no_printer_then_a_pdf_queue(self):
+        p = self.program
+        p.start()
+        p.wait_window("氏名入力")
+        p.type_text("yamada")
+        p.key("Return")
+        title = p.wait_window("ミルトア")
+        p.click(title, 160, 26)
+        p.wait_window("光の刺激")
+        close_window("光の刺激")
+        title = p.wait_window("ミルトア")
+        time.sleep(0.3)
+
+        self.print_table(title)
+        wait_for(lambda: "TNkPrinter.CheckNoPrinter: No Printer." in box_texts(), what="the no-printer error")
+        p.key("Return")
+        self.assertEqual(cups("lpstat", "-W", "all", "-o", check=False).strip(), "")
+
+        cups("lpadmin", "-p", "PDF", "-v", "cups-pdf:/", "-E", "-m", "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd")
+        cups("lpadmin", "-d", "PDF")
+        time.sleep(0.5)
+        self.print_table(title)
+
+        job_title = f"ミルトア-{socket.gethostname()}-"
+        page_log = os.path.join(self.cups_dir, "log", "page_log")
+        wait_for(lambda: os.path.exists(page_log) and job_title in open(page_log, encoding="utf-8").read(),
+                 timeout=60, what="the job in the page log")
+        new_pdfs = wait_for(lambda: set(glob.glob(os.path.join(self.pdf_dir, "*.pdf"))) - self.before,
+                            timeout=60, what="the PDF output")
+        pdf = sorted(new_pdfs)[0]
+        wait_for(lambda: os.path.getsize(pdf) > 1000, timeout=30, what="the PDF written")
+        time.sleep(1)
+        png_base = os.path.join(p.folder, "page")
+        subprocess.run(["pdftoppm", "-r", "50", "-gray", "-f", "1", "-l", "1", "-png", pdf, png_base], check=True)
+        png = glob.glob(png_base + "*.png")[0]
+        # The page is not blank: the heading and the ruled table are on it.
+        stats = subprocess.run(["convert", png, "-format", "%[fx:mean]", "info:"], capture_output=True,
+                               text=True, check=True).stdout
+        self.assertLess(float(stats), 0.995)
+        self.assertGreater(float(stats), 0.5)
+
+
+if __name__ == "__main__":
+    unittest.main()
