@@ -1,16 +1,34 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian 12 machine, builds ミルトア and runs all
-# its tests: unit and window tests on Qt's offscreen platform, end-to-end
-# tests of the real program in an X server with sound and print servers.
+# its tests twice: in a plain build, and in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, where any sanitizer report fails the run. Unit
+# and window tests run on Qt's offscreen platform; end-to-end tests drive the
+# real program in a private X server with sound, print and accessibility.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/setup.sh"
 BUILD_TYPE=Debug "$ROOT/scripts/build.sh" "$ROOT/build"
+BUILD_TYPE=Debug "$ROOT/scripts/build.sh" "$ROOT/build-asan" -DMILTOA_SANITIZE=ON
 
 # shellcheck source=services.sh
 source "$ROOT/scripts/services.sh"
 trap stop_services EXIT
 start_services
 
-cd "$ROOT/build"
-ctest --output-on-failure --timeout 300 -j2
+echo "== plain build"
+(cd "$ROOT/build" && ctest --output-on-failure --timeout 300 -j2)
+
+echo "== sanitizer build"
+REPORTS="$SERVICES_DIR/sanitizer-reports"
+mkdir -p "$REPORTS"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:log_path=$REPORTS/asan"
+export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizers/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$REPORTS/ubsan"
+status=0
+(cd "$ROOT/build-asan" && ctest --output-on-failure --timeout 600 -j2) || status=$?
+if compgen -G "$REPORTS/*" >/dev/null; then
+  echo "Sanitizer reports:"
+  cat "$REPORTS"/*
+  status=1
+fi
+exit $status
