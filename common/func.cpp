@@ -21,12 +21,13 @@ std::int64_t MonotonicNs()
         .count();
 }
 
-// Rounds half to even and keeps the result inside int64 (NaN gives 0).
+// Rounds half to even (NaN gives 0) and keeps the result within +-2^62, so
+// that the difference of two such values cannot overflow.
 std::int64_t RoundToInt64(double value)
 {
     if (std::isnan(value))
         return 0;
-    constexpr double limit = 9.2e18;
+    constexpr double limit = 4.6e18;
     if (value >= limit)
         return static_cast<std::int64_t>(limit);
     if (value <= -limit)

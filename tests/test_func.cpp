@@ -4,6 +4,9 @@
 
 #include <QDir>
 
+#include <cmath>
+#include <limits>
+
 #include "qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +64,15 @@ TEST(TrialTime, CountsOnAcrossMidnight)
     const double onset = ReadingAtMs(86'399'900, 46000);
     const double press = ReadingAtMs(150, 46001);
     EXPECT_EQ(TrialTime(onset, press), 250);
+}
+
+TEST(TrialTime, ReadingsFarOutOfRangeNeitherOverflowNorWrap)
+{
+    const double huge = std::numeric_limits<double>::max();
+    EXPECT_EQ(TrialTime(-huge, huge), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(TrialTime(huge, -huge), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(TrialTime(std::nan(""), 46000.0), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(MsOfDay(std::numeric_limits<double>::infinity()) / MsPerDay, 0);
 }
 
 TEST(ClockReading, FollowsTheMonotonicCountFromTheAnchor)
