@@ -145,10 +145,17 @@ QString CutToBytes(const QString &value, TextEncoding encoding, int maxBytes)
     return cut;
 }
 
-TextEncoding FileEncoding(QByteArrayView file)
+// The file's lines without its BOM, and the encoding to decode them with.
+struct IniBody {
+    QByteArrayView lines;
+    TextEncoding lineEncoding;
+};
+
+IniBody Body(QByteArrayView file, TextEncoding encoding)
 {
-    const TextEncoding detected = DetectTextEncoding(file);
-    return detected;
+    if (encoding == TextEncoding::Utf8Bom)
+        return {file.sliced(3), TextEncoding::Utf8};
+    return {file, encoding};
 }
 
 QString EntryLine(const QString &key, const QString &value)
@@ -163,8 +170,9 @@ QString EntryLine(const QString &key, const QString &value)
 std::optional<QString> ReadIniValue(QByteArrayView file, const QString &section, const QString &key,
                                     int maxBytes)
 {
-    const TextEncoding encoding = FileEncoding(file);
-    const std::vector<QString> texts = DecodeLines(SplitLines(file), encoding, nullptr);
+    const TextEncoding encoding = DetectTextEncoding(file);
+    const IniBody body = Body(file, encoding);
+    const std::vector<QString> texts = DecodeLines(SplitLines(body.lines), body.lineEncoding, nullptr);
     const Location where = Locate(texts, section, key);
     if (!where.key)
         return std::nullopt;
@@ -177,10 +185,11 @@ std::optional<QByteArray> WriteIniValue(QByteArrayView file, const QString &sect
     if (value.contains(u'\n') || value.contains(u'\r'))
         return std::nullopt;
 
-    TextEncoding encoding = FileEncoding(file);
-    std::vector<RawLine> lines = SplitLines(encoding == TextEncoding::Utf8Bom ? file.sliced(3) : file);
+    TextEncoding encoding = DetectTextEncoding(file);
+    const IniBody body = Body(file, encoding);
+    std::vector<RawLine> lines = SplitLines(body.lines);
     bool broken = false;
-    std::vector<QString> texts = DecodeLines(lines, encoding, &broken);
+    std::vector<QString> texts = DecodeLines(lines, body.lineEncoding, &broken);
 
     const QString entry = EntryLine(key, value);
     if (!EncodeText(entry, encoding) || !EncodeText(u'[' + section + u']', encoding)) {

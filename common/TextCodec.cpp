@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <memory>
+
 namespace {
 
 constexpr char BomBytes[] = "\xEF\xBB\xBF";
@@ -25,6 +27,34 @@ bool IsSwappedControl(char16_t c)
     return c == 0x1A || c == 0x1C || c == 0x7F;
 }
 
+// Opening the code page's converter costs far more than decoding a line, so
+// each thread keeps one. Its error flag never clears (and resetState() would
+// close the ICU converter under it), so a converter that met an error is
+// replaced by a new one.
+template <typename Converter>
+bool ConvertWith(std::unique_ptr<Converter> &converter, const auto &convert)
+{
+    if (!converter)
+        converter = std::make_unique<Converter>(Cp932Name, QStringConverter::Flag::Stateless);
+    convert(*converter);
+    const bool failed = converter->hasError() || !converter->isValid();
+    if (failed)
+        converter.reset();
+    return !failed;
+}
+
+bool DecodeCp932Run(QByteArrayView bytes, QString &out)
+{
+    thread_local std::unique_ptr<QStringDecoder> decoder;
+    return ConvertWith(decoder, [&](QStringDecoder &d) { out += d.decode(bytes); });
+}
+
+bool EncodeCp932Run(QStringView text, QByteArray &out)
+{
+    thread_local std::unique_ptr<QStringEncoder> encoder;
+    return ConvertWith(encoder, [&](QStringEncoder &e) { out += e.encode(text); });
+}
+
 DecodedText DecodeCp932(QByteArrayView bytes)
 {
     DecodedText result;
@@ -32,9 +62,8 @@ DecodedText DecodeCp932(QByteArrayView bytes)
     const auto flush = [&](qsizetype end) {
         if (end <= start)
             return;
-        QStringDecoder decoder(Cp932Name, QStringConverter::Flag::Stateless);
-        result.text += decoder.decode(bytes.sliced(start, end - start));
-        result.broken = result.broken || decoder.hasError() || !decoder.isValid();
+        if (!DecodeCp932Run(bytes.sliced(start, end - start), result.text))
+            result.broken = true;
     };
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         if (IsSwappedControl(static_cast<unsigned char>(bytes[i]))) {
@@ -54,9 +83,7 @@ std::optional<QByteArray> EncodeCp932(const QString &text)
     const auto flush = [&](qsizetype end) {
         if (end <= start)
             return true;
-        QStringEncoder encoder(Cp932Name, QStringConverter::Flag::Stateless);
-        bytes += encoder.encode(QStringView(text).sliced(start, end - start));
-        return !encoder.hasError() && encoder.isValid();
+        return EncodeCp932Run(QStringView(text).sliced(start, end - start), bytes);
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (IsSwappedControl(text[i].unicode())) {
@@ -78,9 +105,12 @@ QByteArrayView Utf8Bom()
     return QByteArrayView(BomBytes, 3);
 }
 
+// BOMs are handled by the callers; the decoder keeps every U+FEFF it meets.
+constexpr auto Utf8Flags = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+
 bool IsValidUtf8(QByteArrayView bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(QStringDecoder::Utf8, Utf8Flags);
     const QString ignored = decoder.decode(bytes);
     return !decoder.hasError();
 }
@@ -100,7 +130,7 @@ DecodedText DecodeText(QByteArrayView bytes, TextEncoding encoding)
         return DecodeCp932(bytes);
     if (encoding == TextEncoding::Utf8Bom && bytes.startsWith(Utf8Bom()))
         bytes = bytes.sliced(3);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(QStringDecoder::Utf8, Utf8Flags);
     DecodedText result{decoder.decode(bytes), false};
     result.broken = decoder.hasError();
     return result;
@@ -110,7 +140,7 @@ std::optional<QByteArray> EncodeText(const QString &text, TextEncoding encoding)
 {
     if (encoding == TextEncoding::Cp932)
         return EncodeCp932(text);
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    QStringEncoder encoder(QStringEncoder::Utf8, Utf8Flags);
     QByteArray bytes = encoder.encode(text);
     if (encoder.hasError()) // lone surrogates
         return std::nullopt;

@@ -95,9 +95,13 @@ RosterLoad ReadRoster(QIODevice &device, const std::function<bool()> &rewind,
         firstLine = false;
         if (line->contains(','))
             ++load.count;
-        for (char c : *line)
-            nonAscii = nonAscii || static_cast<unsigned char>(c) >= 0x80;
-        validUtf8 = validUtf8 && IsValidUtf8(*line);
+        if (!validUtf8)
+            continue; // code page 932 for sure; only the count goes on
+        if (!nonAscii) {
+            for (char c : *line)
+                nonAscii = nonAscii || static_cast<unsigned char>(c) >= 0x80;
+        }
+        validUtf8 = IsValidUtf8(*line);
     }
     if (probe.failed())
         return readError();
@@ -113,13 +117,20 @@ RosterLoad ReadRoster(QIODevice &device, const std::function<bool()> &rewind,
         if (first && bytes.startsWith(Utf8Bom()))
             bytes = bytes.sliced(3);
         first = false;
-        if (!bytes.contains(','))
+        const qsizetype comma = bytes.indexOf(',');
+        if (comma < 0)
             continue; // not counted, so not stored either
+        // A number is ASCII in both encodings: lines that can never be found
+        // are passed over before their text is decoded.
+        const std::int32_t number = RosterNumberValue(
+            TrimControl(QString::fromLatin1(bytes.first(comma))));
+        if (number < 1 || number > HighestNumber || seen.contains(number))
+            continue;
         const CsvFieldArray fields =
             SplitCsvLine(DecodeText(bytes, isUtf8 ? TextEncoding::Utf8 : TextEncoding::Cp932).text);
-        const std::int32_t number = RosterNumberValue(fields[1]);
-        if (number < 1 || number > HighestNumber || !seen.insert(number).second)
+        if (RosterNumberValue(fields[1]) != number)
             continue;
+        seen.insert(number);
         load.entries.push_back({fields[1], fields[3]});
     }
     if (reader.failed())

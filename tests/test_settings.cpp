@@ -104,6 +104,17 @@ TEST(IniWrite, RefusesWhatItCannotStoreWithoutLoss)
     EXPECT_FALSE(WriteIniValue(QByteArray("[X]\r\nA=\x81\xff\r\n"), Section, Key, QStringLiteral("/〜/")));
 }
 
+TEST(IniWrite, OnlyTheFirstBomIsTheFiles)
+{
+    // Further BOM characters belong to the text: this header is no section.
+    const QByteArray file = QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[Directory]\n") + QStringLiteral("名簿Dir=/x/\n").toUtf8();
+    EXPECT_EQ(Read(file), QStringLiteral("<none>"));
+    const auto written = WriteIniValue(file, Section, Key, QStringLiteral("/y/"));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(Read(*written), QStringLiteral("/y/"));
+    EXPECT_TRUE(written->startsWith(file));
+}
+
 TEST(IniWrite, BlanksAroundAValueSurviveTheRoundTrip)
 {
     for (const QString value : {QStringLiteral(" /lead"), QStringLiteral("/trail/ "), QStringLiteral("\"/q/\"")}) {
