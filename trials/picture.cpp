@@ -11,11 +11,25 @@ TigerPicture::TigerPicture(QWidget *parent)
 {
 }
 
+void TigerPicture::resizeEvent(QResizeEvent *event)
+{
+    PressArea::resizeEvent(event);
+    const QSize drawn = FitPicture(naturalSize(), size());
+    if (drawn.isEmpty())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    m_rendered = QPixmap(drawn * ratio);
+    m_rendered.setDevicePixelRatio(ratio);
+    m_rendered.fill(Qt::transparent);
+    QPainter painter(&m_rendered);
+    painter.setRenderHint(QPainter::Antialiasing);
+    m_renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(drawn)));
+}
+
 void TigerPicture::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    m_renderer.render(&painter, QRect(QPoint(0, 0), FitPicture(naturalSize(), size())));
+    painter.drawPixmap(0, 0, m_rendered);
 }
 
 TfPicture::TfPicture()

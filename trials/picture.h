@@ -3,6 +3,7 @@
 
 #include "trials/TrialForm.h"
 
+#include <QPixmap>
 #include <QSvgRenderer>
 
 // Image2: the tiger, drawn with its proportions kept, never enlarged, from
@@ -16,8 +17,12 @@ public:
     static QSize naturalSize() { return {839, 870}; }
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 private:
     QSvgRenderer m_renderer;
+    // The drawing rendered once for the current size, so that showing the
+    // stimulus costs a copy, not a vector rendering, after the onset reading.
+    QPixmap m_rendered;
 };
 
 class TfPicture : public TrialForm

@@ -1,0 +1,302 @@
+#!/usr/bin/env python3
+"""Timing bench: a robot pupil measures how exact ミルトア's trial times are.
+
+It plays a pupil through whole light runs and whole sound runs of the real
+program and compares each reported trial time with the truth seen from
+outside the program:
+
+- light: the tiger's pixels appearing in the X server's framebuffer, found by
+  polling one pixel in the middle of the screen through the X protocol;
+- sound: the bird call's first loud samples at the sound server's monitor of
+  the null output, timed by the sample clock of the recording stream;
+- press: a mouse press sent through XTest after a chosen delay, timed when
+  the request has been flushed to the X server.
+
+The reported times are read from the results table as a screen reader reads
+them, through the accessibility bus. Needs DISPLAY (Xvfb with openbox), the
+session and accessibility buses, and a PulseAudio server with a null sink
+"out" (bench/timing.sh starts them all).
+
+usage: timing.py BUILD_DIR [--light N] [--sound N] [--seed S]
+"""
+import argparse
+import json
+import os
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from Xlib import X, XK, display
+from Xlib.ext import xtest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
+import driver  # noqa: E402
+
+RATE = 48000
+WAITS_SEED_STATE = 0
+
+
+def waits_after_start():
+    """The waits the program draws after every start (its generator)."""
+    state = WAITS_SEED_STATE
+    while True:
+        state = (state * 134775813 + 1) % 2**32
+        yield 2000 + 10 * ((200 * state) >> 32)
+
+
+def parse_time_text(text):
+    seconds, _, rest = text.partition("秒　")
+    if not rest:
+        seconds, rest = "0", text
+    return int(seconds) * 1000 + int(rest.replace("m秒", ""))
+
+
+def pct(values, p):
+    ordered = sorted(values)
+    k = min(len(ordered) - 1, max(0, int(round(p / 100 * (len(ordered) - 1)))))
+    return ordered[k]
+
+
+class Screen:
+    """The X connection the robot sees and acts through."""
+
+    def __init__(self):
+        self.d = display.Display()
+        s = self.d.screen()
+        self.root = s.root
+        self.width, self.height = s.width_in_pixels, s.height_in_pixels
+        self.cx, self.cy = self.width // 2, self.height // 2
+        self.return_key = self.d.keysym_to_keycode(XK.string_to_keysym("Return"))
+
+    def pixel(self):
+        return self.root.get_image(self.cx, self.cy, 1, 1, X.ZPixmap, 0xFFFFFFFF).data[:3]
+
+    def press(self, button):
+        """Presses and releases a button where the pointer is; returns the
+        monotonic time at which the press reached the X server's socket."""
+        xtest.fake_input(self.d, X.ButtonPress, button)
+        self.d.flush()
+        t = time.monotonic()
+        xtest.fake_input(self.d, X.ButtonRelease, button)
+        self.d.sync()
+        return t
+
+    def move(self, x, y):
+        xtest.fake_input(self.d, X.MotionNotify, x=x, y=y)
+        self.d.sync()
+
+    def key_return(self):
+        xtest.fake_input(self.d, X.KeyPress, self.return_key)
+        xtest.fake_input(self.d, X.KeyRelease, self.return_key)
+        self.d.sync()
+
+
+class Monitor(threading.Thread):
+    """Records the null output's monitor and finds the onsets of loud sound.
+
+    Sample i of the stream is timed as t0 + i / RATE, where t0 is the lower
+    envelope of (arrival time - samples received / RATE): the stream's own
+    clock, with its smallest transfer delay taken off."""
+
+    def __init__(self):
+        super().__init__(daemon=True)
+        self.proc = subprocess.Popen(
+            ["parec", "-d", "out.monitor", "--raw", "--format=s16le", f"--rate={RATE}", "--channels=1",
+             "--latency-msec=2", "--process-time-msec=1"], stdout=subprocess.PIPE, bufsize=0)
+        self.lock = threading.Lock()
+        self.samples_seen = 0
+        self.t0 = None
+        self.onsets = []  # sample indexes where loud sound begins after quiet
+        self.quiet = RATE
+        self.running = True
+
+    def run(self):
+        fd = self.proc.stdout.fileno()
+        pending = b""
+        while self.running:
+            chunk = os.read(fd, 4096)
+            now = time.monotonic()
+            if not chunk:
+                break
+            pending += chunk
+            usable = len(pending) // 2 * 2
+            data, pending = pending[:usable], pending[usable:]
+            values = memoryview(data).cast("h")
+            with self.lock:
+                for i, v in enumerate(values):
+                    if abs(v) > 2000:
+                        if self.quiet > RATE * 0.1:
+                            self.onsets.append(self.samples_seen + i)
+                        self.quiet = 0
+                    else:
+                        self.quiet += 1
+                self.samples_seen += len(values)
+                estimate = now - self.samples_seen / RATE
+                self.t0 = estimate if self.t0 is None else min(self.t0, estimate)
+
+    def time_of(self, index):
+        with self.lock:
+            return self.t0 + index / RATE
+
+    def onset_after(self, t, timeout):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            with self.lock:
+                for index in self.onsets:
+                    if self.t0 is not None and self.t0 + index / RATE > t:
+                        return self.t0 + index / RATE
+            time.sleep(0.0005)
+        return None
+
+    def stop(self):
+        self.running = False
+        self.proc.terminate()
+
+
+class Robot:
+    def __init__(self, build, seed):
+        self.program = driver.Program(folder=tempfile.mkdtemp(prefix="miltoa-timing-"))
+        shutil.copy2(os.path.join(build, "miltoa"), self.program.exe)
+        self.screen = Screen()
+        self.rng = random.Random(seed)
+        self.waits = waits_after_start()
+        self.trials = {"light": [], "sound": []}
+        self.lateness = {"light": [], "sound": []}
+
+    def start(self):
+        p = self.program
+        p.start()
+        p.wait_window("氏名入力")
+        p.type_text("robot")
+        p.key("Return")
+        self.title = p.wait_window("ミルトア")
+        time.sleep(0.5)
+
+    def window_rect(self, name):
+        wid = self.program.wait_window(name)
+        return wid, driver.window_geometry(wid)
+
+    def dismiss_result(self):
+        """Presses Enter in the result window; returns when Enter was sent,
+        which is when the next wait starts, give or take its delivery."""
+        self.program.wait_window("反応した秒数")
+        time.sleep(0.05)
+        sent = time.monotonic()
+        self.screen.key_return()
+        driver.wait_for(lambda: not driver.find_windows("反応した秒数"), 5, 0.002, "the result window closed")
+        return sent
+
+    def run(self, kind, monitor):
+        name = "光の刺激" if kind == "light" else "音の刺激"
+        p = self.program
+        p.click(self.title, 160, 26 if kind == "light" else 74)
+        wid, (x, y, w, h) = self.window_rect(name)
+        driver.wait_for(lambda: driver.window_geometry(wid)[2] > self.screen.width * 0.8, 5, 0.05, "maximised")
+        x, y, w, h = driver.window_geometry(wid)
+        time.sleep(0.5)
+        baseline = self.screen.pixel()
+        gap = 63 if kind == "light" else 53
+        p.click(wid, w // 2, h - gap - 32)  # Start: the first wait begins
+        wait_started = None  # not known closely enough to judge the timer
+        self.screen.move(self.screen.cx, self.screen.cy)
+        truths = []
+        for trial in range(5):
+            wait = next(self.waits)
+            if kind == "light":
+                # The meadow first (the result window may still be going),
+                # then the first change: the tiger.
+                began = time.monotonic()
+                while self.screen.pixel() != baseline:
+                    if time.monotonic() - began > 1.5:
+                        raise TimeoutError("the meadow did not come back")
+                while self.screen.pixel() == baseline:
+                    if time.monotonic() - began > 10:
+                        raise TimeoutError("no tiger")
+                onset = time.monotonic()
+            else:
+                onset = monitor.onset_after((wait_started or time.monotonic()) + 1.0, 10)
+                if onset is None:
+                    raise TimeoutError("no bird call")
+            if wait_started is not None:
+                self.lateness[kind].append((onset - wait_started) * 1000 - wait)
+            delay = self.rng.uniform(0.150, 0.450)
+            while time.monotonic() < onset + delay:
+                pass
+            pressed = self.screen.press(1)
+            truths.append((pressed - onset) * 1000)
+            wait_started = self.dismiss_result()
+        p.wait_window("ミルトア")
+        time.sleep(0.3)
+        return truths
+
+    def collect(self, kind, trials, monitor):
+        runs = (trials + 4) // 5
+        for _ in range(runs):
+            truths = self.run(kind, monitor)
+            row = driver.results_table_cells()[-1]
+            reported = [parse_time_text(t) for t in row[1:6]]
+            self.trials[kind].extend(zip(reported, truths))
+
+    def end(self):
+        peak = None
+        try:
+            with open(f"/proc/{self.program.proc.pid}/status") as f:
+                peak = next(int(l.split()[1]) for l in f if l.startswith("VmHWM:")) / 1024
+        except OSError:
+            pass
+        self.program.remove()
+        return peak
+
+
+def summarise(pairs):
+    errors = [rep - truth for rep, truth in pairs]
+    return {
+        "trials": len(errors),
+        "bias_ms": statistics.mean(errors),
+        "sd_ms": statistics.stdev(errors) if len(errors) > 1 else 0.0,
+        "min_ms": min(errors),
+        "max_ms": max(errors),
+        "p99_ms": pct(errors, 99),
+    }
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("build")
+    ap.add_argument("--light", type=int, default=100)
+    ap.add_argument("--sound", type=int, default=100)
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--json")
+    args = ap.parse_args()
+
+    monitor = Monitor()
+    monitor.start()
+    robot = Robot(os.path.abspath(args.build), args.seed)
+    try:
+        robot.start()
+        robot.collect("light", args.light, monitor)
+        robot.collect("sound", args.sound, monitor)
+    finally:
+        peak = robot.end()
+        monitor.stop()
+
+    result = {"peak_rss_mib": peak}
+    for kind in ("light", "sound"):
+        if robot.trials[kind]:
+            result[kind] = summarise(robot.trials[kind])
+            late = robot.lateness[kind]
+            result[kind]["wait_late_median_ms"] = statistics.median(late)
+            result[kind]["wait_late_p99_ms"] = pct(late, 99)
+    print(json.dumps(result, indent=2, ensure_ascii=False))
+    if args.json:
+        with open(args.json, "w") as f:
+            json.dump(result, f)
+
+
+if __name__ == "__main__":
+    main()
