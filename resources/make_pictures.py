@@ -35,8 +35,9 @@ def meadow():
     for y in range(h):
         for x in range(w):
             if y < horizon:
+                # A deep blue sky, so that the instruction's aqua reads well.
                 t = y / horizon
-                img[y][x] = (int(150 + 70 * t), int(200 + 40 * t), 255)
+                img[y][x] = (int(20 + 100 * t), int(60 + 120 * t), int(150 + 85 * t))
             else:
                 t = (y - horizon) / (h - horizon)
                 hill = 8 * math.sin(x / 37.0) + 5 * math.sin(x / 13.0)

@@ -3,5 +3,5 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/setup.sh"
-"$ROOT/scripts/build.sh"
-exec "$ROOT/build/miltoa"
+"$ROOT/scripts/build.sh" "$ROOT/build-app"
+exec "$ROOT/build-app/miltoa"

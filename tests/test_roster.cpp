@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cctype>
+#include <string>
+
 #include "qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"UTF-8 without BOM", QStringLiteral("1201,a,山田\n1202,b,佐藤").toUtf8(), RosterStatus::Loaded, 2,
                   {QStringLiteral("1201:山田"), QStringLiteral("1202:佐藤")}},
         ParseCase{"broken Shift-JIS bytes keep the rest", QByteArray("1201,a,\x81\xff\x95\x5c\r\n"),
-                  RosterStatus::Loaded, 1, {QStringLiteral("1201:\u001a\u001a表")}}));
+                  RosterStatus::Loaded, 1, {QStringLiteral("1201:\u001a\u001a表")}}),
+    [](const auto &info) {
+        std::string name = info.param.what;
+        for (char &c : name)
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
 
 TEST(Roster, NumbersAndLookup)
 {
