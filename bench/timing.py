@@ -56,6 +56,21 @@ def parse_time_text(text):
     return int(seconds) * 1000 + int(rest.replace("m秒", ""))
 
 
+REPORT_HEAD = """Ground truth and its error budget:
+- tiger onset: one framebuffer pixel polled through the X protocol, a round trip every ~0.1 ms; the
+  onset is seen 0 to 0.1 ms after the pixels reach the X server.
+- bird onset: the null output's monitor, sample i timed as t0 + i/48000 with t0 the lower envelope of
+  arrival time minus stream position; sample times come out late by the smallest delivery delay of the
+  recording stream (under 2 ms with 2 ms fragments), which inflates the sound bias by that much.
+- press: XTest request flushed to the X server's socket; the server handles it within ~0.1 ms.
+- reported times are whole milliseconds from two readings rounded to whole milliseconds: this alone gives
+  an SD of about 0.41 ms.
+- the wait start is when Enter is sent to the result window (the first trial of a run is left out), so
+  "onset - scheduled wait" includes the key's delivery and the stimulus' own path (painting, audio
+  output), not only the timer.
+Not seen here: a real display's scan-out and a real mouse's USB and debounce latency."""
+
+
 def pct(values, p):
     ordered = sorted(values)
     k = min(len(ordered) - 1, max(0, int(round(p / 100 * (len(ordered) - 1)))))
@@ -114,6 +129,9 @@ class Monitor(threading.Thread):
         self.onsets = []  # sample indexes where loud sound begins after quiet
         self.quiet = RATE
         self.running = True
+        # Off during light runs: the stream is then only drained, so that this
+        # thread never keeps the pixel poller waiting for the interpreter.
+        self.listening = False
 
     def run(self):
         fd = self.proc.stdout.fileno()
@@ -128,16 +146,24 @@ class Monitor(threading.Thread):
             data, pending = pending[:usable], pending[usable:]
             values = memoryview(data).cast("h")
             with self.lock:
-                for i, v in enumerate(values):
-                    if abs(v) > 2000:
-                        if self.quiet > RATE * 0.1:
-                            self.onsets.append(self.samples_seen + i)
-                        self.quiet = 0
-                    else:
-                        self.quiet += 1
+                if self.listening:
+                    self.scan(values)
                 self.samples_seen += len(values)
                 estimate = now - self.samples_seen / RATE
                 self.t0 = estimate if self.t0 is None else min(self.t0, estimate)
+
+    def scan(self, values):
+        # In blocks of 1 ms, with the loops in C: the onset is the first loud
+        # sample of the first loud block after 100 ms of quiet.
+        for start in range(0, len(values), 48):
+            block = values[start:start + 48]
+            if max(block) > 2000 or min(block) < -2000:
+                if self.quiet > RATE * 0.1:
+                    first = next(i for i, v in enumerate(block) if abs(v) > 2000)
+                    self.onsets.append(self.samples_seen + start + first)
+                self.quiet = 0
+            else:
+                self.quiet += len(block)
 
     def time_of(self, index):
         with self.lock:
@@ -235,6 +261,7 @@ class Robot:
         return truths
 
     def collect(self, kind, trials, monitor):
+        monitor.listening = kind == "sound"
         runs = (trials + 4) // 5
         for _ in range(runs):
             truths = self.run(kind, monitor)
@@ -266,6 +293,7 @@ def summarise(pairs):
 
 
 def main():
+    sys.setswitchinterval(0.0002)
     ap = argparse.ArgumentParser()
     ap.add_argument("build")
     ap.add_argument("--light", type=int, default=100)
@@ -292,7 +320,15 @@ def main():
             late = robot.lateness[kind]
             result[kind]["wait_late_median_ms"] = statistics.median(late)
             result[kind]["wait_late_p99_ms"] = pct(late, 99)
-    print(json.dumps(result, indent=2, ensure_ascii=False))
+    print(REPORT_HEAD)
+    for kind in ("light", "sound"):
+        r = result.get(kind)
+        if not r:
+            continue
+        print(f"{kind:5s}: {r['trials']} trials; error (reported - true): bias {r['bias_ms']:+.2f} ms, "
+              f"SD {r['sd_ms']:.2f}, min {r['min_ms']:+.2f}, max {r['max_ms']:+.2f}, p99 {r['p99_ms']:+.2f}; "
+              f"onset - scheduled wait: median {r['wait_late_median_ms']:+.2f} ms, p99 {r['wait_late_p99_ms']:+.2f}")
+    print(f"peak RSS of the program: {peak:.1f} MiB" if peak else "peak RSS: not read")
     if args.json:
         with open(args.json, "w") as f:
             json.dump(result, f)
