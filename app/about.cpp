@@ -12,12 +12,6 @@
 
 QPointer<TAboutBox> AboutBox;
 
-void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
 QString TextForTag(int tag, const QString &url, const QString &mail)
 {
     switch (tag) {
@@ -44,9 +38,9 @@ QLabel *MakeText(QWidget *parent, const QString &text, QPoint at, const QFont &f
     return label;
 }
 
-LinkLabel *MakeLink(QWidget *parent, const QString &text, QPoint at)
+CommandLabel *MakeLink(QWidget *parent, const QString &text, QPoint at)
 {
-    auto *link = new LinkLabel(text, parent);
+    auto *link = new CommandLabel(text, parent);
     QFont font = UiFont(FontGothicP, 13);
     font.setUnderline(true);
     link->setFont(font);
@@ -109,8 +103,8 @@ TAboutBox::TAboutBox(QWidget *parent)
     setTabOrder(Button1, Button2);
 
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Url, &LinkLabel::clicked, this, &TAboutBox::UrlClick);
-    connect(Mail, &LinkLabel::clicked, this, &TAboutBox::MailClick);
+    connect(Url, &CommandLabel::clicked, this, &TAboutBox::UrlClick);
+    connect(Mail, &CommandLabel::clicked, this, &TAboutBox::MailClick);
     for (QPushButton *button : {Button1, Button2})
         connect(button, &QPushButton::clicked, this, [this, button] { ButtonClick(button->property("Tag").toInt()); });
 

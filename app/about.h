@@ -2,23 +2,13 @@
 // The About box: name, version, the web page and mail links and two buttons
 // that copy those addresses.
 
+#include "common/CommandLabel.h"
+
 #include <QDialog>
-#include <QLabel>
 #include <QPointer>
 
 class QFrame;
 class QPushButton;
-
-class LinkLabel : public QLabel
-{
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-signals:
-    void clicked();
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-};
 
 class TAboutBox : public QDialog
 {
@@ -31,9 +21,9 @@ public:
     QLabel *Label1 = nullptr;
     QLabel *Version = nullptr;
     QPushButton *Button1 = nullptr;
-    LinkLabel *Url = nullptr;
+    CommandLabel *Url = nullptr;
     QPushButton *Button2 = nullptr;
-    LinkLabel *Mail = nullptr;
+    CommandLabel *Mail = nullptr;
     QPushButton *OKButton = nullptr;
 
     void UrlClick();

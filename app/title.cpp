@@ -13,25 +13,12 @@
 #include "trials/wave.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
 
 QPointer<TfTitle> fTitle;
-
-void CommandLabel::mousePressEvent(QMouseEvent *event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-}
-
-void CommandLabel::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (click)
-        emit clicked();
-}
 
 namespace {
 

@@ -8,26 +8,12 @@
 //  - "表の初期化" clears fTable and asks for a new pupil; "反応結果の印刷"
 //    prints fTable; closing the menu saves the settings and ends the program.
 
-#include <QLabel>
+#include "common/CommandLabel.h"
+
 #include <QPointer>
 #include <QWidget>
 
 class QToolButton;
-
-// A text label that acts as a command on a mouse click.
-class CommandLabel : public QLabel
-{
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-signals:
-    void clicked();
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-private:
-    bool m_pressed = false;
-};
 
 class TfTitle : public QWidget
 {

@@ -195,12 +195,7 @@ class Robot:
         self.lateness = {"light": [], "sound": []}
 
     def start(self):
-        p = self.program
-        p.start()
-        p.wait_window("氏名入力")
-        p.type_text("robot")
-        p.key("Return")
-        self.title = p.wait_window("ミルトア")
+        self.title = self.program.start_identified("robot")
         time.sleep(0.5)
 
     def window_rect(self, name):

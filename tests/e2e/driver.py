@@ -65,6 +65,15 @@ class Program:
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return self.proc
 
+    def start_identified(self, name="yamada"):
+        """Starts the program, types the pupil's name, confirms; returns the
+        title window."""
+        self.start()
+        self.wait_window("氏名入力")
+        self.type_text(name)
+        self.key("Return")
+        return self.wait_window("ミルトア")
+
     def wait_window(self, name, timeout=15.0):
         return wait_for(lambda: (find_windows(name) or [None])[0], timeout, what=f"window {name}")
 

@@ -27,12 +27,7 @@ class Links(unittest.TestCase):
     def start(self, path):
         env = {"PATH": path, "BROWSER": "", "DEFAULT_BROWSER": ""}
         self.program = Program(env=env)
-        p = self.program
-        p.start()
-        p.wait_window("氏名入力")
-        p.type_text("yamada")
-        p.key("Return")
-        return p.wait_window("ミルトア")
+        return self.program.start_identified()
 
     def tearDown(self):
         self.program.remove()

@@ -53,11 +53,7 @@ class Printing(unittest.TestCase):
 
     def test_no_printer_then_a_pdf_queue(self):
         p = self.program
-        p.start()
-        p.wait_window("氏名入力")
-        p.type_text("yamada")
-        p.key("Return")
-        title = p.wait_window("ミルトア")
+        title = p.start_identified()
         p.click(title, 160, 26)
         p.wait_window("光の刺激")
         close_window("光の刺激")

@@ -46,11 +46,7 @@ class Runs(unittest.TestCase):
 
     def test_light_then_sound_run(self):
         p = self.program
-        p.start()
-        p.wait_window("氏名入力")
-        p.type_text("yamada")
-        p.key("Return")
-        title = p.wait_window("ミルトア")
+        title = p.start_identified()
 
         self.run_trials(title, 26, "光の刺激", WAITS[:5])
         recorded = os.path.join(p.folder, "recorded.raw")

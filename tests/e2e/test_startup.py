@@ -33,11 +33,7 @@ class StartUp(unittest.TestCase):
 
     def test_title_menu_clear_table_and_one_copy(self):
         p = self.program
-        p.start()
-        dialog = p.wait_window("氏名入力")
-        p.type_text("yamada")
-        p.key("Return")
-        title = p.wait_window("ミルトア")
+        title = p.start_identified()
 
         # "表の初期化": the table appears; the dialog asks again, Cancel keeps the pupil.
         p.click(title, 160, 104 + 18)
