@@ -42,23 +42,13 @@ std::vector<RawLine> SplitLines(QByteArrayView bytes)
     return lines;
 }
 
-QString Trimmed(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b].unicode() <= 32)
-        ++b;
-    while (e > b && s[e - 1].unicode() <= 32)
-        --e;
-    return s.mid(b, e - b);
-}
-
 std::optional<QString> SectionName(const QString &line)
 {
-    const QString t = Trimmed(line);
+    const QString t = TrimControl(line);
     if (!t.startsWith(u'['))
         return std::nullopt;
     const qsizetype close = t.indexOf(u']');
-    return Trimmed(t.mid(1, close < 0 ? -1 : close - 1));
+    return TrimControl(t.mid(1, close < 0 ? -1 : close - 1));
 }
 
 struct KeyLine {
@@ -71,10 +61,10 @@ std::optional<KeyLine> ParseKeyLine(const QString &line)
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 0)
         return std::nullopt;
-    QString value = Trimmed(line.mid(eq + 1));
+    QString value = TrimControl(line.mid(eq + 1));
     if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
         value = value.mid(1, value.size() - 2);
-    return KeyLine{Trimmed(line.left(eq)), value};
+    return KeyLine{TrimControl(line.left(eq)), value};
 }
 
 bool SameName(const QString &a, const QString &b)
@@ -103,7 +93,7 @@ Location Locate(const std::vector<QString> &texts, const QString &section, const
         }
         if (name)
             break;
-        if (!Trimmed(texts[i]).isEmpty())
+        if (!TrimControl(texts[i]).isEmpty())
             where.sectionEnd = i + 1;
         const auto entry = ParseKeyLine(texts[i]);
         if (entry && SameName(entry->key, key)) {
@@ -160,7 +150,7 @@ IniBody Body(QByteArrayView file, TextEncoding encoding)
 
 QString EntryLine(const QString &key, const QString &value)
 {
-    const bool needsQuotes = value != Trimmed(value)
+    const bool needsQuotes = value != TrimControl(value)
         || (value.size() >= 2 && value.front() == u'"' && value.back() == u'"');
     return key + u'=' + (needsQuotes ? u'"' + value + u'"' : value);
 }

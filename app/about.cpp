@@ -139,10 +139,8 @@ void ShowAboutBox(QWidget *owner)
 {
     TAboutBox box(owner);
     AboutBox = &box;
-    if (owner) {
-        const QRect area = owner->frameGeometry();
-        box.move(area.left() + (area.width() - box.width()) / 2, area.top() + (area.height() - box.height()) / 2);
-    }
+    if (owner)
+        box.move(CenteredOver(owner->frameGeometry(), box.size()));
     box.exec();
     AboutBox = nullptr;
 }

@@ -108,11 +108,8 @@ void TfTitle::FormShow()
 {
     if (!m_placed) {
         m_placed = true;
-        const QScreen *s = screen();
-        const QRect area = s ? s->availableGeometry() : QRect();
-        const QSize outer = frameGeometry().size();
-        if (s)
-            move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+        if (const QScreen *s = screen())
+            move(CenteredOver(s->availableGeometry(), frameGeometry().size()));
     }
     if (!Ready)
         QTimer::singleShot(0, this, &QWidget::close);

@@ -165,10 +165,6 @@ class Monitor(threading.Thread):
             else:
                 self.quiet += len(block)
 
-    def time_of(self, index):
-        with self.lock:
-            return self.t0 + index / RATE
-
     def onset_after(self, t, timeout):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
@@ -198,10 +194,6 @@ class Robot:
         self.title = self.program.start_identified("robot")
         time.sleep(0.5)
 
-    def window_rect(self, name):
-        wid = self.program.wait_window(name)
-        return wid, driver.window_geometry(wid)
-
     def dismiss_result(self):
         """Presses Enter in the result window; returns when Enter was sent,
         which is when the next wait starts, give or take its delivery."""
@@ -216,9 +208,9 @@ class Robot:
         name = "光の刺激" if kind == "light" else "音の刺激"
         p = self.program
         p.click(self.title, 160, 26 if kind == "light" else 74)
-        wid, (x, y, w, h) = self.window_rect(name)
+        wid = p.wait_window(name)
         driver.wait_for(lambda: driver.window_geometry(wid)[2] > self.screen.width * 0.8, 5, 0.05, "maximised")
-        x, y, w, h = driver.window_geometry(wid)
+        _, _, w, h = driver.window_geometry(wid)
         time.sleep(0.5)
         baseline = self.screen.pixel()
         gap = 63 if kind == "light" else 53

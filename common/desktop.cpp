@@ -4,8 +4,6 @@
 #include "common/func.h"
 
 #include <QDesktopServices>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>

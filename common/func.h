@@ -49,6 +49,16 @@ QString RunAverageText(const TrialTimeArray &times);
 QString IntToZenkaku(std::int64_t n);
 void ClearTimes(TrialTimeArray &times);
 
+// ---- Texts and places -------------------------------------------------------
+// Leading and trailing characters of code 32 or less removed (a full-width
+// blank stays).
+QString TrimControl(const QString &text);
+
+#include <QRect>
+// The top-left corner that centres a window of the given outer size over an
+// outer rectangle (a window's frame, or a screen's area).
+QPoint CenteredOver(const QRect &outer, QSize ownOuter);
+
 // ---- Paths ------------------------------------------------------------------
 // Appends the platform's folder separator unless the path ends with one.
 QString IncludeBackslash(const QString &path);

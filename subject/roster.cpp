@@ -1,6 +1,7 @@
 #include "roster.h"
 
 #include "common/TextCodec.h"
+#include "common/func.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -151,16 +152,6 @@ bool RosterFileExists(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() && !info.isDir();
-}
-
-QString TrimControl(const QString &text)
-{
-    qsizetype b = 0, e = text.size();
-    while (b < e && text[b].unicode() <= 32)
-        ++b;
-    while (e > b && text[e - 1].unicode() <= 32)
-        --e;
-    return text.mid(b, e - b);
 }
 
 CsvFieldArray SplitCsvLine(const QString &line)

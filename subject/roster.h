@@ -22,9 +22,6 @@ bool RosterFileExists(const QString &path);
 using CsvFieldArray = std::array<QString, 5>;
 CsvFieldArray SplitCsvLine(const QString &line);
 
-// Leading and trailing characters of code 32 or less removed.
-QString TrimControl(const QString &text);
-
 struct RosterEntry {
     QString number; // field 1 as written
     QString name;   // field 3

@@ -122,12 +122,6 @@ QRect StimulusRect(QSize outerSize)
     return {(outerSize.width() - side) / 2, (outerSize.height() - side) / 2, side, side};
 }
 
-QPoint CenteredOver(const QRect &trialOuter, QSize ownOuter)
-{
-    return {trialOuter.left() + (trialOuter.width() - ownOuter.width()) / 2,
-            trialOuter.top() + (trialOuter.height() - ownOuter.height()) / 2};
-}
-
 int ResultLabelLeft(int windowOuterWidth, int labelWidth)
 {
     return windowOuterWidth - labelWidth - 20;

@@ -111,8 +111,6 @@ private:
 // The stimulus square at Start: half the outer width, centred by the outer
 // size (so slightly right of and below the client area's centre).
 QRect StimulusRect(QSize outerSize);
-// A feedback window's outer top-left, centred over the trial window.
-QPoint CenteredOver(const QRect &trialOuter, QSize ownOuter);
 // Left edge of the result window's time label: 20 px short of the outer width.
 int ResultLabelLeft(int windowOuterWidth, int labelWidth);
 // Largest size of a picture drawn with its proportions kept, never enlarged.

@@ -113,11 +113,8 @@ QSize TrialForm::outerSize() const
 
 void TrialForm::showTrialWindow()
 {
-    if (const QScreen *s = QGuiApplication::primaryScreen()) {
-        const QRect area = s->availableGeometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-        setGeometry(area);
-    }
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        setGeometry(s->availableGeometry());
     showMaximized();
 }
 
