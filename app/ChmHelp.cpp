@@ -1,7 +1,7 @@
 #include "ChmHelp.h"
 
-#include "common/desktop.h"
-#include "common/func.h"
+#include "common/Desktop.h"
+#include "rules/Paths.h"
 
 #include <QFileInfo>
 

@@ -1,17 +1,18 @@
 // ミルトア: measures a pupil's simple reaction time to light and to sound.
 
+#include "app/MiltoaApplication.h"
 #include "app/SingleInstance.h"
-#include "app/application.h"
-#include "app/title.h"
-#include "common/func.h"
-#include "common/sound.h"
-#include "results/table.h"
+#include "app/TitleWindow.h"
+#include "common/MessageBoxes.h"
+#include "common/SoundOutput.h"
+#include "rules/Session.h"
 
 #include <QTimer>
 
 int main(int argc, char **argv)
 {
-    AnchorClock();
+    // The clock is anchored first, before anything else takes time.
+    Session session;
     // The program places its windows itself, which Wayland does not allow:
     // run through XWayland there.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
@@ -24,16 +25,15 @@ int main(int argc, char **argv)
         return 0;
 
     PrepareUi();
+    SoundOutput sound;
+    QtMessageBoxes messages;
     // The audio output opens once the first window is up, so that the pupil
     // does not wait for the sound server; the first cue comes much later.
-    QTimer::singleShot(0, &app, &InitSound);
-    QObject::connect(&instance, &SingleInstance::raiseRequested, &app, &ComeToFront);
-    fTitle = new TfTitle();
-    fTable = new TfTable();
-    fTitle->show();
-    const int result = app.exec();
-    delete fTable;
-    delete fTitle;
-    ShutdownSound();
-    return result;
+    QTimer::singleShot(0, &app, [&sound] { sound.open(); });
+    TitleWindow *titleWindow = nullptr; // none yet while the pupil is asked for
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &app, [&titleWindow] { ComeToFront(titleWindow); });
+    TitleWindow title(session, messages, sound);
+    titleWindow = &title;
+    title.show();
+    return app.exec();
 }

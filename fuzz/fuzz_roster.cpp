@@ -1,7 +1,7 @@
 // Fuzzes the roster reader: decoding, the validity probe, both passes with
 // their stop condition, field splitting and the lookup of a typed number.
 
-#include "subject/roster.h"
+#include "rules/Roster.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // folder and reading it back gives that folder (cut to 2047 bytes), and every
 // other line of the file is still there.
 
-#include "app/IniFile.h"
-#include "common/TextCodec.h"
+#include "rules/IniFile.h"
+#include "rules/TextCodec.h"
 
 #include <QList>
 

@@ -1,7 +1,9 @@
 // Fuzzes the rules that take outside values: time texts, times of day and
 // trial times over the whole range of their inputs.
 
-#include "common/func.h"
+#include "rules/ResponseClock.h"
+#include "rules/TimeTexts.h"
+#include "rules/WaitSequence.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -36,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::memcpy(&times[i], data + 32 + 4 * i, 4);
     (void)RunAverageText(times);
     if (n > 0 && n <= 0x7fffffff) {
-        const int draw = RandomBelow(static_cast<int>(n));
+        WaitSequence waits;
+        waits.setState(n);
+        const int draw = waits.RandomBelow(static_cast<int>(n));
         if (draw < 0 || static_cast<std::uint32_t>(draw) >= n)
             std::abort();
     }

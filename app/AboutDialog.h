@@ -1,0 +1,37 @@
+#pragma once
+// The About box: name, version, the web page and mail links and two buttons
+// that copy those addresses.
+
+#include <QDialog>
+
+class CommandLabel;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+class AboutDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit AboutDialog(QWidget *parent = nullptr);
+
+    QFrame *panel = nullptr;
+    QLabel *programIcon = nullptr;
+    QLabel *programName = nullptr;
+    QLabel *version = nullptr;
+    QPushButton *copyUrlButton = nullptr;
+    CommandLabel *urlLink = nullptr;
+    QPushButton *copyMailButton = nullptr;
+    CommandLabel *mailLink = nullptr;
+    QPushButton *okButton = nullptr;
+
+    void openWebPage();
+    void writeMail();
+    // By the button's tag: 1 copies the web address, 2 the mail address.
+    void copyAddress(int tag);
+};
+
+// The text a copy button with that tag puts on the clipboard (empty: none).
+QString TextForTag(int tag, const QString &url, const QString &mail);
+// Shows the About box centred over its owner, modally.
+void ShowAboutBox(QWidget *owner);

@@ -1,0 +1,207 @@
+#include "TitleWindow.h"
+
+#include "app/AboutDialog.h"
+#include "app/ChmHelp.h"
+#include "common/CommandLabel.h"
+#include "common/Fonts.h"
+#include "common/MessageBoxes.h"
+#include "results/ResultsTableWindow.h"
+#include "rules/IniFile.h"
+#include "rules/Paths.h"
+#include "rules/Session.h"
+#include "rules/TextRules.h"
+#include "subject/SubjectDialog.h"
+#include "trials/LightTrialWindow.h"
+#include "trials/SoundTrialWindow.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+CommandLabel *MakeCommand(QWidget *parent, const QString &name, const QString &text, QPoint at, QColor color)
+{
+    auto *label = new CommandLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(UiFont(FontGothicP, 37, true));
+    label->setCursor(Qt::PointingHandCursor);
+    label->setFocusPolicy(Qt::NoFocus);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, color);
+    label->setPalette(pal);
+    label->move(at);
+    label->adjustSize();
+    label->setAccessibleName(text);
+    return label;
+}
+
+QToolButton *MakePictureButton(QWidget *parent, const QString &name, const QString &hint, const QString &picture,
+                               QPoint at, int iconSize)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setGeometry(at.x(), at.y(), 49, 41);
+    button->setIcon(QIcon(picture));
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setToolTip(hint);
+    button->setAccessibleName(hint);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+TitleWindow::TitleWindow(Session &session, MessageBoxes &messages, SoundCues &sound, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_session(session)
+    , m_messages(messages)
+    , m_sound(sound)
+{
+    setObjectName(QStringLiteral("title"));
+    setWindowTitle(QStringLiteral("ミルトア"));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/miltoa.svg")));
+    setFixedSize(350, 248);
+    setFont(UiFont(FontGothicP, 12));
+
+    lightRunLink = MakeCommand(this, QStringLiteral("lightRunLink"), QStringLiteral("光の刺激"), {88, 8},
+                               QColor(255, 255, 0));
+    lightRunLink->setFixedSize(152, 37);
+    soundRunLink = MakeCommand(this, QStringLiteral("soundRunLink"), QStringLiteral("音の刺激"), {88, 56},
+                               QColor(128, 0, 0));
+    clearResultsLink = MakeCommand(this, QStringLiteral("clearResultsLink"), QStringLiteral("表の初期化"),
+                                   {72, 104}, QColor(128, 128, 0));
+    printResultsLink = MakeCommand(this, QStringLiteral("printResultsLink"), QStringLiteral("反応結果の印刷"),
+                                   {40, 152}, QColor(0, 255, 255));
+    quitLink = MakeCommand(this, QStringLiteral("quitLink"), QStringLiteral("終　　了"), {104, 200},
+                           QColor(255, 0, 0));
+    aboutButton = MakePictureButton(this, QStringLiteral("aboutButton"), QStringLiteral("バージョン情報"),
+                                    QStringLiteral(":/pictures/miltoa.svg"), {293, 8}, 32);
+    printerSetupButton = MakePictureButton(this, QStringLiteral("printerSetupButton"), QStringLiteral("プリンタ設定"),
+                                           QStringLiteral(":/pictures/printer.svg"), {293, 55}, 20);
+    helpButton = MakePictureButton(this, QStringLiteral("helpButton"), QStringLiteral("ヘルプ表示"),
+                                   QStringLiteral(":/pictures/help.svg"), {293, 102}, 32);
+
+    connect(lightRunLink, &CommandLabel::clicked, this, &TitleWindow::startLightRun);
+    connect(soundRunLink, &CommandLabel::clicked, this, &TitleWindow::startSoundRun);
+    connect(clearResultsLink, &CommandLabel::clicked, this, &TitleWindow::clearResults);
+    connect(printResultsLink, &CommandLabel::clicked, this, &TitleWindow::printResults);
+    connect(quitLink, &CommandLabel::clicked, this, &QWidget::close);
+    connect(aboutButton, &QToolButton::clicked, this, &TitleWindow::showAbout);
+    connect(helpButton, &QToolButton::clicked, this, &TitleWindow::showHelp);
+    connect(printerSetupButton, &QToolButton::clicked, this, &TitleWindow::setUpPrinter);
+
+    LoadSettings(m_session);
+    m_session.run.currentRow = 1;
+    m_subjectConfirmed = askForSubject();
+    // The table takes the pupil's name into its caption when it is made.
+    m_table = std::make_unique<ResultsTableWindow>(m_session);
+}
+
+TitleWindow::~TitleWindow()
+{
+    delete m_trial;
+}
+
+bool TitleWindow::askForSubject()
+{
+    SubjectDialog dialog(m_session, m_messages);
+    connect(&dialog, &SubjectDialog::subjectEntered, this, [this] {
+        if (m_table)
+            m_table->setSubjectCaption();
+    });
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void TitleWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!m_placed) {
+        m_placed = true;
+        if (const QScreen *s = screen())
+            move(CenteredOver(s->availableGeometry(), frameGeometry().size()));
+    }
+    if (!m_subjectConfirmed)
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TitleWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_closing) {
+        m_closing = true;
+        SaveSettings(m_session);
+        // exit() rather than quit(): quit() would first ask every window to close.
+        QCoreApplication::exit(0);
+    }
+    QWidget::closeEvent(event);
+}
+
+void TitleWindow::openTrial(TrialWindow *trial)
+{
+    hide();
+    m_trial = trial;
+    connect(trial, &TrialWindow::closed, this, &QWidget::show);
+    trial->showTrialWindow();
+}
+
+void TitleWindow::startLightRun()
+{
+    openTrial(new LightTrialWindow(m_session, *m_table, m_sound));
+}
+
+void TitleWindow::startSoundRun()
+{
+    openTrial(new SoundTrialWindow(m_session, *m_table, m_sound));
+}
+
+void TitleWindow::clearResults()
+{
+    m_table->clearTable();
+    askForSubject();
+}
+
+void TitleWindow::printResults()
+{
+    if (!m_session.results.hasResults()) {
+        m_messages.beep();
+        m_messages.showNotice(QStringLiteral("実験結果がないので、印刷できません。"), this);
+        return;
+    }
+    if (m_messages.askYesNo(QStringLiteral("あなたの反応結果を印刷しますか？"), QStringLiteral("印刷確認"), this))
+        PrintResults(m_session.results, m_session.subject, 6, m_printer);
+}
+
+void TitleWindow::showAbout()
+{
+    ShowAboutBox(this);
+}
+
+void TitleWindow::showHelp()
+{
+    ShowChmHelp(this, ChangeFileExt(QCoreApplication::applicationFilePath(), QStringLiteral(".chm")));
+}
+
+void TitleWindow::setUpPrinter()
+{
+    m_printer.runSetupDialog(this);
+}
+
+void ComeToFront(TitleWindow *title)
+{
+    QWidget *target = title;
+    if (QWidget *modal = QApplication::activeModalWidget())
+        target = modal;
+    else if (title && title->trialWindow())
+        target = title->trialWindow();
+    if (!target || !target->isVisible())
+        return;
+    if (target->isMinimized())
+        target->setWindowState(target->windowState() & ~Qt::WindowMinimized);
+    target->raise();
+    target->activateWindow();
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The title menu: the program's main window. How the pieces meet:
+//  - main() owns the Session (clock, pupil, roster folder, results, current
+//    run), the sound output and the message boxes, and creates this window,
+//    whose creation loads the settings, asks for the pupil and then creates
+//    the results table window that it owns.
+//  - "光の刺激"/"音の刺激" hide the menu and open a trial window that runs a
+//    RunProtocol over the session, writes into the table and shows the menu
+//    again when it closes.
+//  - "表の初期化" clears the table and asks for a new pupil; "反応結果の印刷"
+//    prints the results on the window's printer; closing the menu saves the
+//    settings and ends the program.
+
+#include "results/ResultsPrinter.h"
+#include "trials/TrialWindow.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class CommandLabel;
+class MessageBoxes;
+class QToolButton;
+class ResultsTableWindow;
+class Session;
+class SoundCues;
+
+class TitleWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    TitleWindow(Session &session, MessageBoxes &messages, SoundCues &sound, QWidget *parent = nullptr);
+    ~TitleWindow() override;
+
+    CommandLabel *lightRunLink = nullptr;
+    CommandLabel *soundRunLink = nullptr;
+    CommandLabel *clearResultsLink = nullptr;
+    CommandLabel *printResultsLink = nullptr;
+    CommandLabel *quitLink = nullptr;
+    QToolButton *aboutButton = nullptr;
+    QToolButton *helpButton = nullptr;
+    QToolButton *printerSetupButton = nullptr;
+
+    // The pupil was confirmed at start; otherwise the window closes itself
+    // as soon as it is shown.
+    bool subjectConfirmed() const { return m_subjectConfirmed; }
+    ResultsTableWindow &resultsTable() { return *m_table; }
+    ResultsPrinter &printer() { return m_printer; }
+    // The open trial window, if any.
+    TrialWindow *trialWindow() const { return m_trial; }
+
+    void startLightRun();
+    void startSoundRun();
+    void clearResults();
+    void printResults();
+    void showAbout();
+    void showHelp();
+    void setUpPrinter();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool askForSubject();
+    void openTrial(TrialWindow *trial);
+
+    Session &m_session;
+    MessageBoxes &m_messages;
+    SoundCues &m_sound;
+    ResultsPrinter m_printer;
+    std::unique_ptr<ResultsTableWindow> m_table;
+    QPointer<TrialWindow> m_trial;
+    bool m_subjectConfirmed = false;
+    bool m_closing = false;
+    bool m_placed = false;
+};
+
+// A later start asked this copy to come to the front: the open dialog (the
+// subject entry at start, before the title window exists), the trial window
+// while one runs, else the title window, restored if minimised.
+void ComeToFront(TitleWindow *title);

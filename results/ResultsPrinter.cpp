@@ -1,0 +1,53 @@
+#include "ResultsPrinter.h"
+
+#include "rules/AppError.h"
+
+#include <QPrintDialog>
+#include <QPrinterInfo>
+
+ResultsPrinter::ResultsPrinter()
+    : m_printer(QPrinter::HighResolution)
+{
+}
+
+void ResultsPrinter::setPortrait()
+{
+    // Printing to a file needs no printer; anything else does.
+    if (m_printer.outputFileName().isEmpty()) {
+        const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+        if (printers.isEmpty())
+            throw AppError(NoPrinterMessage);
+        // No printer chosen yet (or none when the object was made): the default.
+        if (m_printer.outputFormat() != QPrinter::NativeFormat || m_printer.printerName().isEmpty()) {
+            const QPrinterInfo chosen = QPrinterInfo::defaultPrinter().isNull() ? printers.first()
+                                                                                 : QPrinterInfo::defaultPrinter();
+            m_printer.setOutputFormat(QPrinter::NativeFormat);
+            m_printer.setPrinterName(chosen.printerName());
+        }
+    }
+    m_printer.setPageOrientation(QPageLayout::Portrait);
+}
+
+PrintCanvas &ResultsPrinter::beginDoc(const QString &title)
+{
+    m_printer.setDocName(title);
+    if (!m_printer.isValid() || !m_painter.begin(&m_printer))
+        throw AppError(InvalidPrinterMessage);
+    m_canvas = std::make_unique<PainterCanvas>(m_painter, m_printer);
+    return *m_canvas;
+}
+
+void ResultsPrinter::endDoc()
+{
+    m_canvas.reset();
+    m_painter.end();
+}
+
+void ResultsPrinter::runSetupDialog(QWidget *parent)
+{
+    QPrintDialog dialog(&m_printer, parent);
+    dialog.setWindowTitle(QStringLiteral("プリンタ設定"));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.exec();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The program's printer: the printer chosen in the setup dialog (the
+// system's default until then), or a PDF file when one is set. The title
+// window owns it, so it ends before the application does.
+
+#include "results/PainterCanvas.h"
+#include "rules/PrintLayout.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+#include <memory>
+
+class QWidget;
+
+inline const QString NoPrinterMessage = QStringLiteral("TNkPrinter.CheckNoPrinter: No Printer");
+inline const QString InvalidPrinterMessage = QStringLiteral("選択したプリンタは有効ではありません");
+
+class ResultsPrinter final : public PrinterDevice
+{
+public:
+    ResultsPrinter();
+    QPrinter &printer() { return m_printer; }
+
+    void setPortrait() override;
+    PrintCanvas &beginDoc(const QString &title) override;
+    void endDoc() override;
+
+    // "プリンタ設定": the print setup dialog; its choice serves later printouts.
+    void runSetupDialog(QWidget *parent);
+
+private:
+    QPrinter m_printer;
+    QPainter m_painter;
+    std::unique_ptr<PainterCanvas> m_canvas;
+};

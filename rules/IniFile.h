@@ -1,0 +1,39 @@
+#pragma once
+// The settings file: an INI file beside the program that remembers the roster
+// folder. Reading and writing work line by line on the raw bytes, so that
+// every line the program does not own stays exactly as it was.
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+inline constexpr int IniValueMaxBytes = 2047;
+inline constexpr qint64 IniFileMaxBytes = 64 * 1024 * 1024;
+
+// The value of key in section, cut to maxBytes bytes of the file's encoding
+// (never inside a character); no value when the section or key is missing.
+std::optional<QString> ReadIniValue(QByteArrayView file, const QString &section,
+                                    const QString &key, int maxBytes = IniValueMaxBytes);
+
+// The file with key in section set to value, or no value when the value
+// cannot be stored without loss (a line break in it, or characters that
+// neither the file's encoding nor UTF-8 can hold together with its lines).
+std::optional<QByteArray> WriteIniValue(QByteArrayView file, const QString &section,
+                                        const QString &key, const QString &value);
+
+// The settings file of the running program: its path with ".ini".
+QString SettingsFilePath();
+
+// The roster folder stored in iniPath, or defaultDir; always with a final
+// separator.
+QString LoadRosterDir(const QString &iniPath, const QString &defaultDir);
+// Writes rosterDir into iniPath; false on any failure (nothing is changed).
+bool SaveRosterDir(const QString &iniPath, const QString &rosterDir);
+
+class Session;
+// Sets the session's roster folder from the settings file.
+void LoadSettings(Session &session);
+// Writes the session's roster folder into the settings file; failures are
+// silent.
+void SaveSettings(const Session &session);

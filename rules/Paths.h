@@ -1,0 +1,11 @@
+#pragma once
+// Path texts as the settings and roster rules form them.
+
+#include <QString>
+
+// Appends the platform's folder separator unless the path ends with one.
+QString IncludeBackslash(const QString &path);
+// Replaces the extension of the file name (from its last '.') or appends one.
+QString ChangeFileExt(const QString &path, const QString &ext);
+// The folder part of a path, including its final separator.
+QString ExtractFilePath(const QString &path);

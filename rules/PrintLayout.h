@@ -1,0 +1,68 @@
+#pragma once
+// The printout of the results table as plain layout code: every text
+// position and line, drawn on a small canvas interface so that a recording
+// canvas can check the coordinates.
+
+#include <QString>
+
+#include <functional>
+
+class PrintCanvas
+{
+public:
+    virtual ~PrintCanvas() = default;
+    virtual void setFont(const QString &name, int pointSize) = 0;
+    virtual void setPenWidth(int width) = 0;
+    virtual void moveTo(int x, int y) = 0;
+    virtual void lineTo(int x, int y) = 0;
+    virtual void textOut(int x, int y, const QString &text) = 0; // top-left corner
+    virtual int textWidth(const QString &text) = 0;
+    virtual int textHeight(const QString &text) = 0;
+    virtual int dpiX() = 0;
+    virtual int dpiY() = 0;
+    virtual int pageWidth() = 0; // printable width in device pixels
+    virtual void newPage() = 0;
+};
+
+// The printer object: orientation, one job with pages.
+class PrinterDevice
+{
+public:
+    virtual ~PrinterDevice() = default;
+    virtual void setPortrait() = 0;                           // throws AppError
+    virtual PrintCanvas &beginDoc(const QString &title) = 0;  // throws AppError
+    virtual void endDoc() = 0;
+};
+
+struct PrintGrid {
+    int columns = 0;
+    int rows = 0;
+    std::function<QString(int col, int row)> cell;
+    int col0Width = 0;
+    int col1Width = 0;
+    int screenWidth = 0; // the grid's width on screen in pixels
+};
+
+struct PrintMetrics {
+    int T = 0, L = 0, H = 0, hx = 0, hy = 0, P = 0, F = 0, C = 0;
+    double S = 0;
+};
+
+inline const QString PrintFontName = QStringLiteral("ＭＳ明朝");
+
+QString PrintHeaderText(int studentNo, const QString &gradeText, const QString &studentName);
+QString PrintJobTitle(const QString &computerName);
+PrintMetrics ComputePrintMetrics(int dpiX, int dpiY, int pageWidth, const PrintGrid &grid);
+int PageCount(int dataColumns, int colsPerPage);
+
+void PrintTable(const PrintGrid &grid, int colsPerPage, const QString &header,
+                const QString &computerName, PrinterDevice &printer);
+
+class ResultsModel;
+struct Subject;
+// The results grid as the printout reads it.
+PrintGrid GridForPrint(const ResultsModel &results);
+// The heading and the grid of the results on the given printer; throws
+// AppError when the printer cannot print.
+void PrintResults(const ResultsModel &results, const Subject &subject, int colsPerPage,
+                  PrinterDevice &printer);

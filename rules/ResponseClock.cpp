@@ -1,0 +1,80 @@
+#include "ResponseClock.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+std::int64_t MonotonicNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Rounds half to even (NaN gives 0) and keeps the result within +-2^62, so
+// that the difference of two such values cannot overflow.
+std::int64_t RoundToInt64(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    constexpr double limit = 4.6e18;
+    if (value >= limit)
+        return static_cast<std::int64_t>(limit);
+    if (value <= -limit)
+        return -static_cast<std::int64_t>(limit);
+    return static_cast<std::int64_t>(std::nearbyint(value));
+}
+
+} // namespace
+
+double OleDateFromMsSinceEpochLocal(std::int64_t msSinceEpoch)
+{
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(msSinceEpoch).toLocalTime();
+    const qint64 days = QDate(1899, 12, 30).daysTo(local.date());
+    return static_cast<double>(days) + local.time().msecsSinceStartOfDay() / double(MsPerDay);
+}
+
+ClockAnchor AnchorClock()
+{
+    // The monotonic clock first, then the wall clock: this order keeps the
+    // anchor's wall time at or after its count.
+    ClockAnchor anchor;
+    anchor.BaseCount = MonotonicNs();
+    anchor.BaseTime = OleDateFromMsSinceEpochLocal(QDateTime::currentMSecsSinceEpoch());
+    return anchor;
+}
+
+double ReadingAt(const ClockAnchor &anchor, std::int64_t countNs)
+{
+    const long double elapsed = static_cast<long double>(countNs - anchor.BaseCount);
+    return static_cast<double>(anchor.BaseTime + elapsed / (1e9L * 86400.0L));
+}
+
+double HighResNow(const ClockAnchor &anchor)
+{
+    return ReadingAt(anchor, MonotonicNs());
+}
+
+std::int64_t MsOfDay(double reading)
+{
+    const std::int64_t m = RoundToInt64(reading * double(MsPerDay));
+    return m % MsPerDay;
+}
+
+std::int32_t TrialTime(double startTime, double clickTime)
+{
+    // Whole milliseconds of each reading, then their difference: the same
+    // as MsOfDay(click) - MsOfDay(start) on one day, and right across
+    // midnight, where the two times of day would give a negative time.
+    const std::int64_t diff = RoundToInt64(clickTime * double(MsPerDay))
+        - RoundToInt64(startTime * double(MsPerDay));
+    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(std::clamp(diff, lo, hi));
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The response clock. Trial times must come from a clock that never jumps
+// (monotonic), is read without allocation or I/O, and resolves far below a
+// millisecond: std::chrono::steady_clock. Readings are OLE Automation dates
+// (days since 1899-12-30 00:00 local time), anchored once to the local date
+// and time, so a change of the system clock never disturbs a trial.
+
+#include <cstdint>
+
+struct ClockAnchor {
+    std::int64_t BaseCount = 0; // monotonic clock at the anchoring, nanoseconds
+    double BaseTime = 0;        // local date and time at the anchoring
+};
+
+// Reads the monotonic clock, then the local time.
+ClockAnchor AnchorClock();
+// The current reading against an anchor. No allocation, one clock call.
+double HighResNow(const ClockAnchor &anchor);
+// Pure form of HighResNow for tests: the reading for a monotonic count.
+double ReadingAt(const ClockAnchor &anchor, std::int64_t countNs);
+// Local date-time (whole milliseconds since the epoch) to an OLE date.
+double OleDateFromMsSinceEpochLocal(std::int64_t msSinceEpoch);
+
+constexpr std::int64_t MsPerDay = 86'400'000;
+// Time of day of a reading in whole milliseconds, 0 .. 86,399,999.
+std::int64_t MsOfDay(double reading);
+// Elapsed whole milliseconds from onset to press. Equal to the difference of
+// the two MsOfDay values, but counts on across local midnight.
+std::int32_t TrialTime(double startTime, double clickTime);
+
+// The clock as the run protocol reads it; tests give it fake time.
+class ResponseClock
+{
+public:
+    virtual ~ResponseClock() = default;
+    virtual double now() = 0;
+};
+
+// The real clock, anchored when it is made (once, at program start).
+class SteadyResponseClock final : public ResponseClock
+{
+public:
+    SteadyResponseClock()
+        : m_anchor(AnchorClock())
+    {
+    }
+    double now() override { return HighResNow(m_anchor); }
+
+private:
+    ClockAnchor m_anchor;
+};

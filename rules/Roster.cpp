@@ -1,0 +1,237 @@
+#include "Roster.h"
+
+#include "rules/TextCodec.h"
+#include "rules/TextRules.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <limits>
+#include <set>
+
+namespace {
+
+constexpr char CtrlZ = 26;
+constexpr std::int32_t HighestNumber = 9999;
+
+// Reads lines as the roster format defines them: a line ends at LF (a CR
+// before it belongs to the break), and reading stops after a line that is
+// followed by the end of the data, a CR (an empty line) or Ctrl-Z.
+class RosterLineReader
+{
+public:
+    explicit RosterLineReader(QIODevice &device)
+        : m_device(device)
+    {
+    }
+
+    // The next line without its break, or no value at the stop point.
+    std::optional<QByteArray> next()
+    {
+        if (m_stopped)
+            return std::nullopt;
+        QByteArray line = m_device.readLine();
+        if (line.isEmpty() && m_device.atEnd() && m_first) {
+            m_stopped = true; // an empty file still has one (empty) line
+            m_first = false;
+            return line;
+        }
+        m_first = false;
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        char peek = 0;
+        if (m_device.atEnd() || !m_device.peek(&peek, 1) || peek == '\r' || peek == CtrlZ)
+            m_stopped = true;
+        return line;
+    }
+
+    bool failed() const
+    {
+        const auto *file = qobject_cast<const QFileDevice *>(&m_device);
+        return file && file->error() != QFileDevice::NoError;
+    }
+
+private:
+    QIODevice &m_device;
+    bool m_stopped = false;
+    bool m_first = true;
+};
+
+bool HasSecondComma(QByteArrayView line)
+{
+    const qsizetype first = line.indexOf(',');
+    return first >= 0 && line.sliced(first + 1).contains(',');
+}
+
+RosterLoad ReadRoster(QIODevice &device, const std::function<bool()> &rewind,
+                      const std::function<QString()> &errorText)
+{
+    RosterLoad load;
+    const auto readError = [&] {
+        load.status = RosterStatus::ReadError;
+        load.error = errorText();
+        load.entries.clear();
+        return load;
+    };
+
+    // Validity probe, counting pass and the encoding check in one read.
+    RosterLineReader probe(device);
+    bool firstLine = true;
+    bool bom = false;
+    bool nonAscii = false;
+    bool validUtf8 = true;
+    while (const auto line = probe.next()) {
+        if (firstLine && !HasSecondComma(*line)) {
+            if (probe.failed())
+                return readError();
+            load.status = RosterStatus::NotCsv;
+            return load;
+        }
+        if (firstLine)
+            bom = line->startsWith(Utf8Bom());
+        firstLine = false;
+        if (line->contains(','))
+            ++load.count;
+        if (!validUtf8)
+            continue; // code page 932 for sure; only the count goes on
+        if (!nonAscii) {
+            for (char c : *line)
+                nonAscii = nonAscii || static_cast<unsigned char>(c) >= 0x80;
+        }
+        validUtf8 = IsValidUtf8(*line);
+    }
+    if (probe.failed())
+        return readError();
+    const bool isUtf8 = bom || (nonAscii && validUtf8);
+
+    if (!rewind())
+        return readError();
+    RosterLineReader reader(device);
+    std::set<std::int32_t> seen;
+    bool first = true;
+    while (const auto line = reader.next()) {
+        QByteArrayView bytes = *line;
+        if (first && bytes.startsWith(Utf8Bom()))
+            bytes = bytes.sliced(3);
+        first = false;
+        const qsizetype comma = bytes.indexOf(',');
+        if (comma < 0)
+            continue; // not counted, so not stored either
+        // A number is ASCII in both encodings: lines that can never be found
+        // are passed over before their text is decoded.
+        const std::int32_t number = RosterNumberValue(
+            TrimControl(QString::fromLatin1(bytes.first(comma))));
+        if (number < 1 || number > HighestNumber || seen.contains(number))
+            continue;
+        const CsvFieldArray fields =
+            SplitCsvLine(DecodeText(bytes, isUtf8 ? TextEncoding::Utf8 : TextEncoding::Cp932).text);
+        if (RosterNumberValue(fields[1]) != number)
+            continue;
+        seen.insert(number);
+        load.entries.push_back({fields[1], fields[3]});
+    }
+    if (reader.failed())
+        return readError();
+    return load;
+}
+
+} // namespace
+
+std::optional<QString> RosterFileName(const QString &rosterDir, const QString &gradeText)
+{
+    if (gradeText == OtherGrade)
+        return std::nullopt;
+    return rosterDir + gradeText + QStringLiteral(".dat");
+}
+
+bool RosterFileExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+CsvFieldArray SplitCsvLine(const QString &line)
+{
+    CsvFieldArray fields;
+    qsizetype pos = 0;
+    for (int index = 1; index <= 4; ++index) {
+        const qsizetype comma = line.indexOf(u',', pos);
+        if (comma < 0) {
+            fields[size_t(index)] = line.mid(pos);
+            break;
+        }
+        fields[size_t(index)] = TrimControl(line.mid(pos, comma - pos));
+        pos = comma + 1;
+    }
+    return fields;
+}
+
+RosterLoad LoadRosterFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        RosterLoad load;
+        load.status = RosterStatus::ReadError;
+        load.error = file.errorString();
+        return load;
+    }
+    return ReadRoster(
+        file, [&file] { return file.seek(0); }, [&file] { return file.errorString(); });
+}
+
+RosterLoad ParseRoster(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadRoster(
+        buffer, [&buffer] { return buffer.seek(0); }, [&buffer] { return buffer.errorString(); });
+}
+
+std::int32_t RosterNumberValue(const QString &text)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+    if (i == text.size())
+        return 0;
+    std::int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return 0;
+        value = value * 10 + (c - u'0');
+        if (value > std::numeric_limits<std::int32_t>::max())
+            return 0;
+    }
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+std::optional<QString> LookupName(const std::vector<RosterEntry> &entries, std::int32_t number)
+{
+    for (const RosterEntry &entry : entries) {
+        if (RosterNumberValue(entry.number) == number)
+            return entry.name;
+    }
+    return std::nullopt;
+}
+
+std::int32_t NumberFieldValue(const QString &positions)
+{
+    std::int32_t value = 0;
+    bool digitSeen = false;
+    for (QChar c : positions) {
+        if (c.isDigit() && c.unicode() < 128) {
+            digitSeen = true;
+            value = value * 10 + (c.unicode() - u'0');
+        } else if (digitSeen) {
+            return 0; // an empty position after a digit
+        }
+    }
+    return value;
+}

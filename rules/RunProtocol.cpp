@@ -1,0 +1,124 @@
+#include "RunProtocol.h"
+
+#include "rules/TimeTexts.h"
+
+
+QString StimulusName(StimulusKind kind)
+{
+    return kind == StimulusKind::Light ? QStringLiteral("光の刺激") : QStringLiteral("音の刺激");
+}
+
+QString TrialLabel(int trialNumber)
+{
+    return QStringLiteral("第") + IntToZenkaku(trialNumber) + QStringLiteral("回目");
+}
+
+QString FalseStartSound(StimulusKind kind)
+{
+    return kind == StimulusKind::Light ? QStringLiteral("tiger") : QStringLiteral("karasu");
+}
+
+RunProtocol::RunProtocol(StimulusKind kind, ResponseClock &clock, WaitTimer &timer, TrialView &view,
+                         RunTable &table, RunState &run)
+    : m_kind(kind)
+    , m_clock(clock)
+    , m_timer(timer)
+    , m_view(view)
+    , m_table(table)
+    , m_run(run)
+{
+}
+
+void RunProtocol::create()
+{
+    m_timer.stop();
+    m_count = 0;
+    m_table.openRunRow(StimulusName(m_kind));
+    ClearTimes(m_run.trialTimes);
+}
+
+void RunProtocol::start()
+{
+    if (m_state != TrialState::Ready)
+        return;
+    m_view.prepareStimulus();
+    m_view.hideInstructions();
+    startWait();
+}
+
+void RunProtocol::startWait()
+{
+    m_waitMs = m_run.waits.NextWaitMs();
+    m_state = TrialState::Waiting;
+    m_timer.start(m_waitMs);
+}
+
+void RunProtocol::waitElapsed()
+{
+    if (m_state != TrialState::Waiting)
+        return;
+    m_timer.stop();
+    m_state = TrialState::Stimulus;
+    m_view.presentStimulus();
+    // The onset is read once the stimulus has been handed over (picture made
+    // visible, sound started) and before anything else is done.
+    m_startTime = m_clock.now();
+    m_view.afterOnsetReading();
+}
+
+void RunProtocol::press()
+{
+    // The press time is read before any other work.
+    m_clickTime = m_clock.now();
+    if (m_state == TrialState::Closed || m_state == TrialState::Feedback)
+        return;
+    m_table.showAndRaise();
+    if (m_state == TrialState::Ready)
+        return;
+    if (m_state == TrialState::Stimulus)
+        validResponse();
+    else
+        falseStart();
+    if (m_state == TrialState::Closed)
+        return;
+    m_view.bringToFront();
+    startWait();
+}
+
+void RunProtocol::validResponse()
+{
+    ++m_count;
+    m_state = TrialState::Feedback;
+    m_view.withdrawStimulus();
+    m_view.playResponseSound();
+    const std::int32_t t = TrialTime(m_startTime, m_clickTime);
+    m_run.trialTimes[size_t(m_count - 1)] = t;
+    m_table.setCell(m_count, m_run.currentRow, TimeText(t));
+    m_view.showResult(TrialLabel(m_count), TimeText(t));
+    if (m_state != TrialState::Closed && m_count >= 5)
+        m_view.closeWindow();
+}
+
+void RunProtocol::falseStart()
+{
+    m_timer.stop();
+    m_state = TrialState::Feedback;
+    m_view.showFalseStart();
+    if (m_state == TrialState::Closed)
+        return; // closing has already judged the row
+    m_table.clearRow(m_run.currentRow);
+    ClearTimes(m_run.trialTimes);
+    m_count = 0;
+}
+
+void RunProtocol::closeQuery()
+{
+    if (m_state == TrialState::Closed)
+        return;
+    m_timer.stop();
+    if (!m_table.cell(5, m_run.currentRow).isEmpty())
+        m_table.setCell(6, m_run.currentRow, RunAverageText(m_run.trialTimes));
+    else
+        m_table.setCell(6, m_run.currentRow, QStringLiteral("リタイア"));
+    m_state = TrialState::Closed;
+}

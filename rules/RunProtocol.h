@@ -1,0 +1,64 @@
+#pragma once
+// One measurement run of five trials, as both trial windows run it. The
+// protocol decides; the window (TrialView) shows. The clock, the wait timer
+// and the table are injected so that tests can drive a run in fake time.
+//
+//   Ready --Start--> Waiting --wait elapsed--> Stimulus --press--> Waiting ...
+//   Waiting --press--> false start, Waiting again from trial one
+//   any state --close--> Closed
+// While a result or false-start window is up, the run is in Feedback and
+// ignores presses and ticks.
+
+#include "rules/ResponseClock.h"
+#include "rules/RunState.h"
+#include "rules/RunTable.h"
+#include "rules/TrialView.h"
+#include "rules/WaitTimer.h"
+
+#include <QString>
+
+enum class StimulusKind { Light, Sound };
+enum class TrialState { Ready, Waiting, Stimulus, Feedback, Closed };
+
+QString StimulusName(StimulusKind kind);
+QString TrialLabel(int trialNumber);
+// The warning cue of a false start: a tiger in a light run, a crow in a
+// sound run.
+QString FalseStartSound(StimulusKind kind);
+
+class RunProtocol
+{
+public:
+    RunProtocol(StimulusKind kind, ResponseClock &clock, WaitTimer &timer, TrialView &view, RunTable &table,
+                RunState &run);
+
+    void create();      // opens the run's row
+    void start();       // the Start button
+    void waitElapsed(); // the wait timer fired
+    void press();       // a mouse press on the stimulus area
+    void closeQuery();  // the window is closing, whatever the reason
+
+    TrialState state() const { return m_state; }
+    int count() const { return m_count; }
+    StimulusKind kind() const { return m_kind; }
+    double startTime() const { return m_startTime; }
+    double clickTime() const { return m_clickTime; }
+    int scheduledWaitMs() const { return m_waitMs; }
+
+private:
+    void startWait();
+    void validResponse();
+    void falseStart();
+
+    StimulusKind m_kind;
+    ResponseClock &m_clock;
+    WaitTimer &m_timer;
+    TrialView &m_view;
+    RunTable &m_table;
+    RunState &m_run;
+    TrialState m_state = TrialState::Ready;
+    int m_count = 0;
+    int m_waitMs = 0;
+    double m_startTime = 0;
+    double m_clickTime = 0;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// Everything the program remembers while it runs: the clock, who is
+// measured, the roster folder, the results table's contents and the current
+// run. main() owns the one session and hands it to the windows.
+
+#include "rules/ResponseClock.h"
+#include "rules/ResultsModel.h"
+#include "rules/RunState.h"
+#include "rules/Subject.h"
+
+#include <QString>
+
+class Session
+{
+public:
+    Session() = default;
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    SteadyResponseClock clock;
+    Subject subject;
+    QString rosterDir; // always ends with the folder separator
+    ResultsModel results;
+    RunState run;
+};

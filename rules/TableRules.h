@@ -1,0 +1,37 @@
+#pragma once
+// The rules by which runs open rows in the results grid, and the table
+// window's sizes and cell text places.
+
+#include "rules/ResultsModel.h"
+
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+inline const QStringList TableTitles = {
+    QStringLiteral("刺  激"), QStringLiteral("１"), QStringLiteral("２"), QStringLiteral("３"),
+    QStringLiteral("４"),     QStringLiteral("５"), QStringLiteral("平均"),
+};
+void SetTitles(ResultsModel &grid, const QStringList &titles, int highestColumn);
+
+// What the window has to do after a table operation.
+struct TableChange {
+    bool show = false;
+    std::optional<int> clientHeight;
+};
+
+// Opens the row of a new run and writes its stimulus into column 0.
+TableChange OpenRunRow(ResultsModel &grid, std::int32_t &currentRow, bool tableShown,
+                       const QString &stimulus);
+// Back to the titles and one empty row.
+TableChange ClearTable(ResultsModel &grid, std::int32_t &currentRow);
+
+int TableClientWidth();
+int CreationClientHeight();
+QString TableCaption(const QString &studentName);
+
+// Cell painting: where a cell's text starts.
+int CenteredTextX(int left, int right, int textWidth);
+int RightAlignedTextX(int right, int textWidth);
+inline int CellTextTop(int top) { return top + 7; }

@@ -1,0 +1,13 @@
+#pragma once
+// Placement rules of the trial and feedback windows.
+
+#include <QRect>
+#include <QSize>
+
+// The stimulus square at Start: half the outer width, centred by the outer
+// size (so slightly right of and below the client area's centre).
+QRect StimulusRect(QSize outerSize);
+// Left edge of the result window's time label: 20 px short of the outer width.
+int ResultLabelLeft(int windowOuterWidth, int labelWidth);
+// Largest size of a picture drawn with its proportions kept, never enlarged.
+QSize FitPicture(QSize natural, QSize box);

@@ -1,0 +1,231 @@
+#include "SubjectDialog.h"
+
+#include "common/Fonts.h"
+#include "common/MessageBoxes.h"
+#include "rules/Paths.h"
+#include "rules/Session.h"
+#include "rules/TextRules.h"
+#include "subject/FolderDialog.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+bool HasName(const QString &text)
+{
+    QString rest = text;
+    rest.remove(u' ');
+    rest.remove(u'\u3000');
+    return !rest.isEmpty();
+}
+
+SubjectDialog::SubjectDialog(Session &session, MessageBoxes &messages, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::MSWindowsFixedSizeDialogHint)
+    , m_session(session)
+    , m_messages(messages)
+{
+    setObjectName(QStringLiteral("subjectEntry"));
+    setWindowTitle(QStringLiteral("氏名入力"));
+    setFixedSize(217, 102);
+    setFont(UiFont(FontGothicP, 12));
+    const QFont field = UiFont(FontGothicP, 16);
+    const QFont caption = UiFont(FontGothicP, 16, true, true);
+
+    gradeBox = new QComboBox(this);
+    gradeBox->setObjectName(QStringLiteral("gradeBox"));
+    gradeBox->setEditable(true);
+    gradeBox->setInsertPolicy(QComboBox::NoInsert);
+    gradeBox->addItems({QStringLiteral("１年"), QStringLiteral("２年"), QStringLiteral("３年"), OtherGrade});
+    gradeBox->setGeometry(8, 8, 73, 24);
+    gradeBox->setFont(field);
+    gradeBox->setAccessibleName(QStringLiteral("学年"));
+
+    numberLabel = new QLabel(QStringLiteral("４桁番号"), this);
+    numberLabel->setGeometry(88, 12, 63, 16);
+    numberLabel->setFont(caption);
+
+    numberField = new QLineEdit(this);
+    numberField->setObjectName(QStringLiteral("numberField"));
+    numberField->setInputMask(QStringLiteral("0000;_"));
+    numberField->setGeometry(160, 8, 49, 24);
+    numberField->setFont(field);
+    numberField->setToolTip(QStringLiteral("学年＋出席番号"));
+    numberField->setAccessibleName(QStringLiteral("４桁番号"));
+    numberLabel->setBuddy(numberField);
+
+    nameLabel = new QLabel(QStringLiteral("氏名"), this);
+    nameLabel->setGeometry(8, 46, 34, 16);
+    nameLabel->setFont(caption);
+
+    nameField = new QLineEdit(this);
+    nameField->setObjectName(QStringLiteral("nameField"));
+    nameField->setGeometry(48, 40, 161, 24);
+    nameField->setFont(field);
+    nameField->setReadOnly(true);
+    nameField->setToolTip(QStringLiteral("「その他」、名簿が無い時、氏名を直接入力する"));
+    nameField->setAccessibleName(QStringLiteral("氏名"));
+    nameLabel->setBuddy(nameField);
+
+    okButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(71, 72, 75, 25);
+    okButton->setDefault(true);
+    okButton->setAutoDefault(true);
+
+    folderButton = new QToolButton(this);
+    folderButton->setObjectName(QStringLiteral("folderButton"));
+    folderButton->setGeometry(184, 72, 25, 25);
+    folderButton->setIcon(QIcon(QStringLiteral(":/pictures/folder.svg")));
+    folderButton->setIconSize(QSize(16, 16));
+    folderButton->setFocusPolicy(Qt::NoFocus);
+    folderButton->setAutoRaise(true);
+    folderButton->setToolTip(QStringLiteral("名簿フォルダー設定"));
+    folderButton->setAccessibleName(QStringLiteral("名簿フォルダー設定"));
+
+    setTabOrder(gradeBox, numberField);
+    setTabOrder(numberField, nameField);
+    setTabOrder(nameField, okButton);
+
+    folderDialog = new FolderDialog(this);
+    folderDialog->RootSpecialDir = SpecialFolder::sfDesktop;
+    folderDialog->InitSpecialDir = SpecialFolder::sfNone;
+    folderDialog->Options = {BrowseOption::bifReturnOnlyFSDirs};
+    folderDialog->setFormWidth(371);
+    folderDialog->setFormHeight(311);
+
+    gradeBox->setCurrentIndex(1);
+    gradeChanged();
+    m_allowClose = true;
+    m_constructed = true;
+    connect(gradeBox, &QComboBox::editTextChanged, this, &SubjectDialog::gradeChanged);
+    connect(numberField, &QLineEdit::textChanged, this, &SubjectDialog::numberChanged);
+    connect(okButton, &QPushButton::clicked, this, [this] {
+        storeSubject();
+        if (mayClose())
+            done(QDialog::Accepted);
+    });
+    connect(folderButton, &QToolButton::clicked, this, &SubjectDialog::chooseRosterFolder);
+}
+
+int SubjectDialog::numberValue() const
+{
+    return NumberFieldValue(numberField->displayText());
+}
+
+void SubjectDialog::gradeChanged()
+{
+    const QString grade = gradeBox->currentText();
+    bool exists = false;
+    if (const auto file = RosterFileName(m_session.rosterDir, grade)) {
+        m_rosterFile = *file;
+        exists = RosterFileExists(m_rosterFile);
+    }
+    numberLabel->setVisible(exists);
+    numberField->setVisible(exists);
+    nameField->setReadOnly(exists);
+    if (exists) {
+        if (!loadRoster())
+            return;
+        numberField->clear();
+        nameField->clear();
+    }
+    if (m_constructed)
+        applyFocusRules();
+}
+
+bool SubjectDialog::loadRoster()
+{
+    RosterLoad load = LoadRosterFile(m_rosterFile);
+    switch (load.status) {
+    case RosterStatus::NotCsv:
+        m_messages.showNotice(NotCsvMessage, this);
+        return false;
+    case RosterStatus::ReadError:
+        m_messages.showError(QStringLiteral("名簿ファイルを読み込めません（%1）: %2")
+                         .arg(QDir::toNativeSeparators(m_rosterFile), load.error),
+                     this);
+        return false;
+    case RosterStatus::Loaded:
+        break;
+    }
+    m_roster = std::move(load.entries);
+    return true;
+}
+
+void SubjectDialog::numberChanged()
+{
+    const int value = numberValue();
+    if (value == 0) {
+        nameField->clear();
+        return;
+    }
+    if (const auto name = LookupName(m_roster, value))
+        nameField->setText(*name);
+}
+
+void SubjectDialog::storeSubject()
+{
+    Subject &subject = m_session.subject;
+    subject.gradeText = gradeBox->currentText();
+    subject.studentName = TrimControl(nameField->text());
+    subject.studentNo = numberField->isVisibleTo(this) ? numberValue() : 0;
+    m_allowClose = HasName(subject.studentName);
+    emit subjectEntered();
+}
+
+bool SubjectDialog::mayClose()
+{
+    const bool canClose = m_allowClose;
+    m_allowClose = true;
+    if (!canClose) {
+        m_messages.beep();
+        applyFocusRules();
+    }
+    return canClose;
+}
+
+void SubjectDialog::applyFocusRules()
+{
+    if (numberField->isVisibleTo(this)) {
+        numberField->setFocus();
+        numberField->setCursorPosition(0);
+    } else {
+        nameField->clear();
+        nameField->setFocus();
+    }
+}
+
+void SubjectDialog::chooseRosterFolder()
+{
+    folderDialog->InitDir = m_session.rosterDir;
+    if (!folderDialog->Execute())
+        return;
+    m_session.rosterDir = IncludeBackslash(folderDialog->Directory());
+    gradeChanged();
+}
+
+void SubjectDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    applyFocusRules();
+}
+
+void SubjectDialog::closeEvent(QCloseEvent *event)
+{
+    if (mayClose())
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+void SubjectDialog::reject()
+{
+    if (mayClose())
+        QDialog::reject();
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The subject entry dialog: grade, four-digit number and name of the pupil.
+// With a roster for the grade the number is typed and the name looked up;
+// without one the name is typed. Every press of OK writes the entry into
+// the session, also when the dialog then refuses an empty name.
+
+#include "rules/Roster.h"
+
+#include <QDialog>
+
+class FolderDialog;
+class MessageBoxes;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class Session;
+
+// True when the text holds anything besides half- and full-width blanks.
+bool HasName(const QString &text);
+
+class SubjectDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    SubjectDialog(Session &session, MessageBoxes &messages, QWidget *parent = nullptr);
+
+    QComboBox *gradeBox = nullptr;
+    QLabel *numberLabel = nullptr;
+    QLineEdit *numberField = nullptr;
+    QLabel *nameLabel = nullptr;
+    QLineEdit *nameField = nullptr;
+    QPushButton *okButton = nullptr;
+    QToolButton *folderButton = nullptr;
+    FolderDialog *folderDialog = nullptr;
+
+    int numberValue() const;
+    const std::vector<RosterEntry> &roster() const { return m_roster; }
+    QString rosterFile() const { return m_rosterFile; }
+
+    void reject() override;
+
+signals:
+    // OK was pressed and the session holds the entry as it stands.
+    void subjectEntered();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void gradeChanged();
+    void numberChanged();
+    void storeSubject();
+    void chooseRosterFolder();
+    bool mayClose();
+    void applyFocusRules();
+    bool loadRoster();
+
+    Session &m_session;
+    MessageBoxes &m_messages;
+    bool m_constructed = false;
+    bool m_allowClose = true;
+    QString m_rosterFile;
+    std::vector<RosterEntry> m_roster;
+};

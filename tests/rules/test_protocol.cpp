@@ -1,0 +1,217 @@
+// The run protocol in fake time: waits, onsets, presses, false starts and
+// closing at every state, for both kinds of run.
+
+#include "rules/RunProtocol.h"
+#include "rules/TextRules.h"
+#include "rules/TimeTexts.h"
+#include "rules/TrialLayout.h"
+
+#include "FakeClock.h"
+#include "FakeRunTable.h"
+#include "FakeTrialView.h"
+#include "FakeWaitTimer.h"
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class Protocol : public ::testing::TestWithParam<StimulusKind>
+{
+protected:
+    void SetUp() override
+    {
+        run.currentRow = 1;
+        view.clock = &clock;
+        open();
+    }
+    void open()
+    {
+        protocol = std::make_unique<RunProtocol>(GetParam(), clock, timer, view, table, run);
+        view.protocol = protocol.get();
+        protocol->create();
+    }
+    // The wait ends, and the pupil answers after ms.
+    void respond(int ms)
+    {
+        ASSERT_TRUE(timer.running);
+        protocol->waitElapsed();
+        clock.ms += ms;
+        protocol->press();
+        clock.ms += 1000;
+    }
+    QString cell(int col) const { return table.cell(col, run.currentRow); }
+
+    RunState run;
+    FakeClock clock;
+    FakeWaitTimer timer;
+    FakeRunTable table{run};
+    FakeTrialView view;
+    std::unique_ptr<RunProtocol> protocol;
+};
+
+TEST_P(Protocol, AWholeRunWritesFiveTimesAndTheAverage)
+{
+    protocol->start();
+    for (int ms : {250, 260, 270, 281, 300})
+        respond(ms);
+    EXPECT_EQ(protocol->state(), TrialState::Closed);
+    EXPECT_EQ(view.closes, 1);
+    EXPECT_EQ(cell(0), StimulusName(GetParam()));
+    EXPECT_EQ(cell(1), QStringLiteral("250m秒"));
+    EXPECT_EQ(cell(5), QStringLiteral("300m秒"));
+    EXPECT_EQ(cell(6), QStringLiteral("272m秒"));
+    EXPECT_EQ(run.trialTimes, (TrialTimeArray{250, 260, 270, 281, 300}));
+    ASSERT_EQ(view.results.size(), 5);
+    EXPECT_EQ(view.results[0], QStringLiteral("第１回目 250m秒"));
+    EXPECT_EQ(view.results[4], QStringLiteral("第５回目 300m秒"));
+    EXPECT_EQ(timer.intervals, (std::vector<int>{2000, 2060, 3720, 2400, 2540}));
+}
+
+TEST_P(Protocol, OnsetIsReadRightAfterTheStimulusIsPresented)
+{
+    protocol->start();
+    const int before = clock.reads;
+    protocol->waitElapsed();
+    EXPECT_EQ(view.readsAtPresent, before);
+    EXPECT_EQ(clock.reads, before + 1);
+    EXPECT_EQ(view.log.back(), "after-onset");
+    EXPECT_FALSE(timer.running);
+}
+
+TEST_P(Protocol, ThePressIsReadBeforeAnythingElse)
+{
+    protocol->start();
+    protocol->waitElapsed();
+    clock.ms += 300;
+    view.duringModal = [&] { clock.ms += 5000; }; // slow work after the press
+    protocol->press();
+    EXPECT_EQ(run.trialTimes[0], 300);
+}
+
+TEST_P(Protocol, AFifthResultIsShownBeforeTheWindowCloses)
+{
+    protocol->start();
+    view.duringModal = [&] { EXPECT_EQ(view.closes, 0); };
+    for (int i = 0; i < 5; ++i)
+        respond(200);
+    EXPECT_EQ(view.closes, 1);
+}
+
+TEST_P(Protocol, FalseStartAfterTwoTrialsStartsTheRunAgain)
+{
+    protocol->start();
+    respond(250);
+    respond(260);
+    protocol->press(); // during the third wait
+    EXPECT_EQ(view.falseStarts, 1);
+    for (int col = 1; col <= 6; ++col)
+        EXPECT_TRUE(cell(col).isEmpty());
+    EXPECT_EQ(cell(0), StimulusName(GetParam()));
+    EXPECT_EQ(run.trialTimes, (TrialTimeArray{0, 0, 0, 0, 0}));
+    EXPECT_TRUE(timer.running);
+    respond(270);
+    EXPECT_EQ(view.results.back(), QStringLiteral("第１回目 270m秒"));
+    EXPECT_EQ(cell(1), QStringLiteral("270m秒"));
+}
+
+TEST_P(Protocol, PressesBeforeStartOnlyBringTheTableForward)
+{
+    protocol->press();
+    protocol->press();
+    EXPECT_EQ(view.falseStarts, 0);
+    EXPECT_EQ(table.raised, 2);
+    EXPECT_FALSE(timer.running);
+    EXPECT_EQ(protocol->state(), TrialState::Ready);
+}
+
+TEST_P(Protocol, ClosingBeforeStartMarksTheRunGivenUp)
+{
+    protocol->closeQuery();
+    EXPECT_EQ(cell(0), StimulusName(GetParam()));
+    for (int col = 1; col <= 5; ++col)
+        EXPECT_TRUE(cell(col).isEmpty());
+    EXPECT_EQ(cell(6), QStringLiteral("リタイア"));
+}
+
+TEST_P(Protocol, ClosingDuringTheWaitAfterThreeTrialsKeepsTheirTimes)
+{
+    protocol->start();
+    for (int ms : {250, 260, 270})
+        respond(ms);
+    protocol->closeQuery();
+    EXPECT_FALSE(timer.running);
+    EXPECT_EQ(cell(3), QStringLiteral("270m秒"));
+    EXPECT_TRUE(cell(4).isEmpty());
+    EXPECT_EQ(cell(6), QStringLiteral("リタイア"));
+    protocol->waitElapsed(); // a tick that was already queued does nothing
+    protocol->press();
+    EXPECT_EQ(cell(6), QStringLiteral("リタイア"));
+    EXPECT_EQ(protocol->count(), 3);
+}
+
+TEST_P(Protocol, ClosingWhileAFeedbackWindowIsUpNeverTouchesTheRowAgain)
+{
+    protocol->start();
+    respond(250);
+    view.duringModal = [&] { protocol->closeQuery(); };
+    protocol->press(); // false start, and the window is closed meanwhile
+    EXPECT_EQ(cell(1), QStringLiteral("250m秒"));
+    EXPECT_EQ(cell(6), QStringLiteral("リタイア"));
+    EXPECT_FALSE(timer.running);
+}
+
+TEST_P(Protocol, HammeringTheMouseNeverMisnumbersATrial)
+{
+    protocol->start();
+    for (int round = 0; round < 50; ++round) {
+        for (int i = 0; i < 5; ++i)
+            protocol->press(); // presses in the wait: false starts
+        if (round % 7 == 6 && protocol->state() == TrialState::Waiting) {
+            protocol->waitElapsed();
+            clock.ms += 200;
+            protocol->press();
+            protocol->press(); // the next wait has begun: a false start again
+        }
+        ASSERT_GE(protocol->count(), 0);
+        ASSERT_LE(protocol->count(), 1);
+        for (int col = protocol->count() + 1; col <= 6; ++col)
+            ASSERT_TRUE(cell(col).isEmpty());
+        for (int k = protocol->count(); k < 5; ++k)
+            ASSERT_EQ(run.trialTimes[size_t(k)], 0);
+    }
+    EXPECT_EQ(run.currentRow, 1);
+}
+
+TEST_P(Protocol, ALateResponseIsStillValid)
+{
+    protocol->start();
+    respond(1284);
+    EXPECT_EQ(cell(1), QStringLiteral("1秒　284m秒"));
+}
+
+TEST_P(Protocol, WaitsRunOnAcrossRunsAndTheNextRunOpensANewRow)
+{
+    protocol->start();
+    respond(250);
+    protocol->closeQuery();
+    open();
+    protocol->start();
+    EXPECT_EQ(run.currentRow, 2);
+    EXPECT_EQ(timer.intervals, (std::vector<int>{2000, 2060, 3720}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, Protocol, ::testing::Values(StimulusKind::Light, StimulusKind::Sound));
+
+TEST(Placement, StimulusSquareAndFeedbackWindows)
+{
+    EXPECT_EQ(StimulusRect({1280, 1024}), QRect(320, 192, 640, 640));
+    EXPECT_EQ(CenteredOver(QRect(0, 0, 1280, 1024), {200, 141}), QPoint(540, 441));
+    EXPECT_EQ(ResultLabelLeft(200, 120), 60);
+    EXPECT_EQ(FitPicture({839, 870}, {640, 640}), QSize(617, 640));
+    EXPECT_EQ(FitPicture({839, 870}, {1000, 1000}), QSize(839, 870));
+}
+
+} // namespace

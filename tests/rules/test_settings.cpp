@@ -1,0 +1,187 @@
+// The settings file: reading the roster folder, and writing it back without
+// disturbing anything else in the file, in code page 932 or UTF-8.
+
+#include "rules/IniFile.h"
+#include "rules/TextCodec.h"
+#include "rules/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Section = QStringLiteral("Directory");
+const QString Key = QStringLiteral("名簿Dir");
+
+QByteArray Cp932(const QString &text)
+{
+    return *EncodeText(text, TextEncoding::Cp932);
+}
+
+QString Read(const QByteArray &file)
+{
+    return ReadIniValue(file, Section, Key).value_or(QStringLiteral("<none>"));
+}
+
+TEST(IniRead, FindsTheEntryInEitherEncoding)
+{
+    EXPECT_EQ(Read(Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/home/先生/名簿表/\r\n"))),
+              QStringLiteral("/home/先生/名簿表/"));
+    EXPECT_EQ(Read(QByteArray(Utf8Bom().data(), 3) + QStringLiteral("[Directory]\n名簿Dir=/home/〜/\n").toUtf8()),
+              QStringLiteral("/home/〜/"));
+    // Section and key names in another case, blanks around them, quotes.
+    EXPECT_EQ(Read(Cp932(QStringLiteral("; note\r\n[ directory ]\r\n 名簿DIR = \" /x/ \" \r\n"))),
+              QStringLiteral(" /x/ "));
+}
+
+TEST(IniRead, MissingAndEmptyEntries)
+{
+    EXPECT_EQ(Read({}), QStringLiteral("<none>"));
+    EXPECT_EQ(Read(Cp932(QStringLiteral("[Other]\r\n名簿Dir=/a/\r\n"))), QStringLiteral("<none>"));
+    EXPECT_EQ(Read(Cp932(QStringLiteral("[Directory]\r\nOther=/a/\r\n[X]\r\n名簿Dir=/b/\r\n"))),
+              QStringLiteral("<none>"));
+    EXPECT_EQ(Read(Cp932(QStringLiteral("[Directory]\r\n名簿Dir=\r\n"))), QString());
+    EXPECT_EQ(Read(QByteArray("\x00\xff\xfe[Directory\x81", 10)), QStringLiteral("<none>"));
+}
+
+TEST(IniRead, CutsLongValuesTo2047BytesNeverInsideACharacter)
+{
+    const QString ascii(3000, u'a');
+    EXPECT_EQ(Read(Cp932(QStringLiteral("[Directory]\r\n名簿Dir=") + ascii)).size(), 2047);
+    // Two bytes a character: 1023 characters fit, the 1024th would split.
+    const QString wide(1500, u'表');
+    EXPECT_EQ(Read(Cp932(QStringLiteral("[Directory]\r\n名簿Dir=") + wide)), QString(1023, u'表'));
+}
+
+TEST(IniWrite, ReplacesOnlyTheValueAndKeepsEveryOtherByte)
+{
+    const QByteArray before = Cp932(QStringLiteral("; 先生のメモ\r\n[Other]\r\nA = 1\r\n\r\n[Directory]\r\n"
+                                                   "Keep=表\r\n名簿Dir=/old/\r\nAfter=ソ\r\n[Last]\r\nB=2"))
+        + QByteArray("\r\n\x81\xff broken\r\n");
+    const auto after = WriteIniValue(before, Section, Key, QStringLiteral("/新しい/名簿/"));
+    ASSERT_TRUE(after);
+    EXPECT_EQ(*after, QByteArray(before).replace(Cp932(QStringLiteral("名簿Dir=/old/")),
+                                                 Cp932(QStringLiteral("名簿Dir=/新しい/名簿/"))));
+    EXPECT_EQ(Read(*after), QStringLiteral("/新しい/名簿/"));
+}
+
+TEST(IniWrite, CreatesTheSectionOrKeyWhenMissing)
+{
+    const auto fresh = WriteIniValue({}, Section, Key, QStringLiteral("/a/"));
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(*fresh, Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/a/\r\n")));
+
+    const auto appended = WriteIniValue("[Other]\nA=1", Section, Key, QStringLiteral("/a/"));
+    ASSERT_TRUE(appended);
+    EXPECT_EQ(*appended, Cp932(QStringLiteral("[Other]\nA=1\n[Directory]\n名簿Dir=/a/\n")));
+
+    const auto inserted = WriteIniValue("[Directory]\r\nA=1\r\n\r\n[Z]\r\n", Section, Key, QStringLiteral("/a/"));
+    ASSERT_TRUE(inserted);
+    EXPECT_EQ(*inserted, Cp932(QStringLiteral("[Directory]\r\nA=1\r\n名簿Dir=/a/\r\n\r\n[Z]\r\n")));
+}
+
+TEST(IniWrite, AValueCodePage932CannotHoldTurnsTheFileIntoUtf8)
+{
+    const QByteArray before = Cp932(QStringLiteral("[Other]\r\nメモ=表\r\n[Directory]\r\n名簿Dir=/old/\r\n"));
+    const QString value = QStringLiteral("/home/ユーザー/〜名簿−2024/");
+    const auto after = WriteIniValue(before, Section, Key, value);
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(after->startsWith(Utf8Bom()));
+    EXPECT_EQ(DecodeText(*after, TextEncoding::Utf8Bom).text,
+              QStringLiteral("[Other]\r\nメモ=表\r\n[Directory]\r\n名簿Dir=/home/ユーザー/〜名簿−2024/\r\n"));
+    EXPECT_EQ(Read(*after), value);
+}
+
+TEST(IniWrite, RefusesWhatItCannotStoreWithoutLoss)
+{
+    EXPECT_FALSE(WriteIniValue("[Directory]\r\n", Section, Key, QStringLiteral("/a\nb/")));
+    // A broken byte in the file cannot be carried over into UTF-8.
+    EXPECT_FALSE(WriteIniValue(QByteArray("[X]\r\nA=\x81\xff\r\n"), Section, Key, QStringLiteral("/〜/")));
+}
+
+TEST(IniWrite, OnlyTheFirstBomIsTheFiles)
+{
+    // Further BOM characters belong to the text: this header is no section.
+    const QByteArray file = QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[Directory]\n") + QStringLiteral("名簿Dir=/x/\n").toUtf8();
+    EXPECT_EQ(Read(file), QStringLiteral("<none>"));
+    const auto written = WriteIniValue(file, Section, Key, QStringLiteral("/y/"));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(Read(*written), QStringLiteral("/y/"));
+    EXPECT_TRUE(written->startsWith(file));
+}
+
+TEST(IniWrite, BlanksAroundAValueSurviveTheRoundTrip)
+{
+    for (const QString value : {QStringLiteral(" /lead"), QStringLiteral("/trail/ "), QStringLiteral("\"/q/\"")}) {
+        const auto file = WriteIniValue({}, Section, Key, value);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(Read(*file), value);
+    }
+}
+
+class SettingsFile : public ::testing::Test
+{
+protected:
+    QString path() const { return dir.filePath(QStringLiteral("miltoa.ini")); }
+    void write(const QByteArray &bytes)
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray read() const
+    {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(SettingsFile, FirstStartUsesTheProgramFolderAndWritesIt)
+{
+    const QString programDir = dir.path() + QDir::separator();
+    EXPECT_EQ(LoadRosterDir(path(), programDir), programDir);
+    ASSERT_TRUE(SaveRosterDir(path(), programDir));
+    EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/elsewhere/")), programDir);
+}
+
+TEST_F(SettingsFile, StoredValuesGainTheirFinalSeparator)
+{
+    write(Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/名簿表\r\n")));
+    EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), QStringLiteral("/名簿表") + QDir::separator());
+    write(Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/x/\r\n")));
+    EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), QStringLiteral("/x/"));
+    write(Cp932(QStringLiteral("[Directory]\r\n名簿Dir=\r\n")));
+    EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), QString(QDir::separator()));
+}
+
+TEST_F(SettingsFile, AFolderThatCannotBeWrittenFailsSilently)
+{
+    // A path below a plain file: no program, root included, can write there.
+    write("not a folder");
+    const QString below = path() + QStringLiteral("/miltoa.ini");
+    EXPECT_FALSE(SaveRosterDir(below, QStringLiteral("/new/")));
+    EXPECT_EQ(read(), QByteArray("not a folder"));
+    if (geteuid() != 0) {
+        write(Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/old/\r\n")));
+        QFile::setPermissions(path(), QFile::ReadOwner);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        EXPECT_FALSE(SaveRosterDir(path(), QStringLiteral("/new/")));
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(read(), Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/old/\r\n")));
+    }
+}
+
+TEST_F(SettingsFile, AFolderInPlaceOfTheFileIsNoFile)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("miltoa.ini"));
+    EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), QStringLiteral("/d/"));
+    EXPECT_FALSE(SaveRosterDir(path(), QStringLiteral("/new/")));
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// A trial window that logs what the run asks of it; its modal windows
+// return at once, after an optional action "while they are up".
+
+#include "FakeClock.h"
+#include "rules/RunProtocol.h"
+#include "rules/TrialView.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class FakeTrialView : public TrialView
+{
+public:
+    void prepareStimulus() override { log.push_back("prepare"); }
+    void hideInstructions() override { log.push_back("hide"); }
+    void presentStimulus() override
+    {
+        log.push_back("present");
+        readsAtPresent = clock->reads;
+    }
+    void afterOnsetReading() override { log.push_back("after-onset"); }
+    void withdrawStimulus() override { log.push_back("withdraw"); }
+    void playResponseSound() override { log.push_back("kasya"); }
+    void showResult(const QString &trial, const QString &time) override
+    {
+        results.push_back(trial + u' ' + time);
+        if (duringModal)
+            duringModal();
+    }
+    void showFalseStart() override
+    {
+        ++falseStarts;
+        if (duringModal)
+            duringModal();
+    }
+    void bringToFront() override { log.push_back("front"); }
+    void closeWindow() override
+    {
+        ++closes;
+        protocol->closeQuery();
+    }
+    FakeClock *clock = nullptr;
+    RunProtocol *protocol = nullptr;
+    std::vector<std::string> log;
+    QStringList results;
+    int falseStarts = 0;
+    int closes = 0;
+    int readsAtPresent = -1;
+    std::function<void()> duringModal;
+};

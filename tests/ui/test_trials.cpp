@@ -1,0 +1,184 @@
+// The trial windows on the offscreen platform: the protocol wired to real
+// widgets, feedback windows and sound cues.
+
+#include "common/SoundOutput.h"
+#include "results/ResultsTableWindow.h"
+#include "rules/AppError.h"
+#include "rules/Session.h"
+#include "rules/TrialLayout.h"
+#include "trials/FalseStartDialog.h"
+#include "trials/LightTrialWindow.h"
+#include "trials/SoundTrialWindow.h"
+#include "trials/StretchedPicture.h"
+#include "trials/TigerPicture.h"
+#include "trials/TrialResultDialog.h"
+
+#include "FakeSoundCues.h"
+
+#include "QtPrinters.h"
+#include "ModalHelpers.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Trials : public ::testing::Test
+{
+protected:
+    void SetUp() override { session.run.currentRow = 1; }
+    // Ends the running wait at once.
+    static void endWait(TrialWindow *w)
+    {
+        ASSERT_TRUE(w->waitTimer.timer.isActive());
+        w->waitTimer.timer.start(0);
+    }
+    QString cell(int col) const { return table.cell(col, session.run.currentRow); }
+    // The trial window deletes itself when it closes.
+    template <class Window>
+    QPointer<Window> open()
+    {
+        QPointer<Window> w = new Window(session, table, cues);
+        w->showTrialWindow();
+        return w;
+    }
+
+    Session session;
+    ResultsTableWindow table{session};
+    FakeSoundCues cues;
+    QStringList &sounds = cues.played;
+};
+
+TEST_F(Trials, LightRunThroughTheWindow)
+{
+    QPointer<LightTrialWindow> w = open<LightTrialWindow>();
+    EXPECT_TRUE(table.isVisible());
+    EXPECT_EQ(cell(0), QStringLiteral("光の刺激"));
+    EXPECT_EQ(w->instructions->text().split(u'\n').size(), 5);
+
+    // A press before Start counts for nothing.
+    QTest::mouseClick(w->background, Qt::LeftButton);
+    EXPECT_FALSE(w->waitTimer.timer.isActive());
+
+    QTest::mouseClick(w->startButton, Qt::LeftButton);
+    EXPECT_FALSE(w->instructions->isVisibleTo(w));
+    EXPECT_FALSE(w->startButton->isVisibleTo(w));
+    EXPECT_EQ(w->waitTimer.timer.interval(), 2000);
+    EXPECT_EQ(w->tiger->geometry(), StimulusRect(w->frameGeometry().size()));
+
+    endWait(w);
+    QTRY_VERIFY(w->tiger->isVisible());
+
+    QString trialLabel;
+    auto resultShown = OnNextModal([&](QWidget *modal) {
+        auto *second = qobject_cast<TrialResultDialog *>(modal);
+        ASSERT_TRUE(second);
+        trialLabel = second->trialLabel->text();
+        QTest::mouseClick(second->okButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->tiger, Qt::RightButton);
+    EXPECT_TRUE(*resultShown);
+    EXPECT_EQ(trialLabel, QStringLiteral("第１回目"));
+    EXPECT_FALSE(w->tiger->isVisible());
+    EXPECT_TRUE(cell(1).endsWith(QStringLiteral("m秒")));
+    EXPECT_TRUE(sounds.contains(QStringLiteral("kasya")));
+    EXPECT_EQ(w->waitTimer.timer.interval(), 2060);
+
+    // A middle-button press during the wait: the false start with the tiger.
+    auto flying = OnNextModal([](QWidget *modal) { EXPECT_TRUE(qobject_cast<FalseStartDialog *>(modal)); });
+    QTest::mouseClick(w->background, Qt::MiddleButton);
+    EXPECT_TRUE(*flying);
+    EXPECT_TRUE(sounds.contains(QStringLiteral("tiger")));
+    EXPECT_TRUE(cell(1).isEmpty());
+    EXPECT_EQ(session.run.trialTimes[0], 0);
+    EXPECT_TRUE(w->waitTimer.timer.isActive());
+
+    w->close();
+    EXPECT_EQ(cell(6), QStringLiteral("リタイア"));
+    QTRY_VERIFY(w.isNull()); // the window deletes itself
+}
+
+TEST_F(Trials, SoundRunPlaysTheBirdAtOnsetAndTheCrowAtAFalseStart)
+{
+    QPointer<SoundTrialWindow> w = open<SoundTrialWindow>();
+    EXPECT_EQ(cell(0), QStringLiteral("音の刺激"));
+    QTest::mouseClick(w->startButton, Qt::LeftButton);
+
+    auto flying = OnNextModal([](QWidget *) {});
+    QTest::mouseClick(w->background, Qt::LeftButton);
+    EXPECT_TRUE(*flying);
+    EXPECT_EQ(sounds, QStringList{QStringLiteral("karasu")});
+
+    endWait(w);
+    QTRY_VERIFY(w->sounding());
+    EXPECT_EQ(sounds.last(), QStringLiteral("bird"));
+    auto result = OnNextModal([](QWidget *modal) { modal->close(); });
+    QTest::mouseDClick(w->background, Qt::LeftButton); // press and a quick second press
+    EXPECT_TRUE(*result);
+    EXPECT_FALSE(cell(1).isEmpty());
+    w->close();
+    QTRY_VERIFY(w.isNull());
+}
+
+TEST_F(Trials, FiveValidTrialsCloseTheWindowAfterTheLastResult)
+{
+    QPointer<LightTrialWindow> w = open<LightTrialWindow>();
+    QTest::mouseClick(w->startButton, Qt::LeftButton);
+    for (int trial = 1; trial <= 5; ++trial) {
+        endWait(w);
+        QTRY_VERIFY(w->tiger->isVisible());
+        bool openWhileShown = false;
+        auto shown = OnNextModal([&](QWidget *modal) {
+            openWhileShown = w && w->isVisible();
+            modal->close();
+        });
+        QTest::mouseClick(w->tiger, Qt::LeftButton);
+        ASSERT_TRUE(*shown);
+        EXPECT_TRUE(openWhileShown);
+        if (trial < 5)
+            ASSERT_TRUE(w && w->isVisible());
+    }
+    EXPECT_TRUE(cell(6).endsWith(QStringLiteral("m秒")));
+    EXPECT_EQ(cell(6), RunAverageText(session.run.trialTimes));
+    QTRY_VERIFY(w.isNull());
+}
+
+TEST_F(Trials, ResultWindowKeepsItsTimeTwentyPixelsFromTheRight)
+{
+    TrialResultDialog dialog(nullptr);
+    dialog.setTexts(QStringLiteral("第３回目"), TimeText(12345));
+    EXPECT_EQ(dialog.timeLabel->text(), QStringLiteral("12秒　345m秒"));
+    EXPECT_EQ(dialog.timeLabel->x() + dialog.timeLabel->width(), dialog.outerSize().width() - 20);
+}
+
+TEST_F(Trials, FalseStartWindowClosesItselfAfterASecond)
+{
+    FalseStartDialog dialog(cues, QStringLiteral("tiger"), nullptr);
+    EXPECT_EQ(dialog.size(), QSize(308, 64));
+    EXPECT_EQ(dialog.warning->text(), QStringLiteral("フライング!!"));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    dialog.exec();
+    EXPECT_GE(elapsed.elapsed(), 900);
+    EXPECT_EQ(sounds, QStringList{QStringLiteral("tiger")});
+    EXPECT_EQ(FalseStartSound(StimulusKind::Light), QStringLiteral("tiger"));
+    EXPECT_EQ(FalseStartSound(StimulusKind::Sound), QStringLiteral("karasu"));
+}
+
+TEST(SoundOutput, PlaysNamesInAnyCaseAndRefusesUnknownNames)
+{
+    // Closed, then open (silent where there is no sound device): playing
+    // returns at once and never fails for the four cues.
+    SoundOutput output;
+    for (int opened = 0; opened < 2; ++opened) {
+        for (const char *name : {"bird", "KASYA", "Tiger", "karasu", "bird"})
+            EXPECT_NO_THROW(output.PlayResSound(QString::fromLatin1(name)));
+        EXPECT_THROW(output.PlayResSound(QStringLiteral("cuckoo")), AppError);
+        output.open();
+    }
+}
+
+} // namespace

@@ -1,0 +1,279 @@
+// Windows on the offscreen platform: the results table, the subject entry
+// dialog, the title menu's commands and the About box.
+
+#include "app/AboutDialog.h"
+#include "app/ChmHelp.h"
+#include "app/TitleWindow.h"
+#include "common/CommandLabel.h"
+#include "common/Desktop.h"
+#include "results/ResultsTableWindow.h"
+#include "rules/AppInfo.h"
+#include "rules/Paths.h"
+#include "rules/Session.h"
+#include "subject/SubjectDialog.h"
+
+#include "FakeMessageBoxes.h"
+#include "FakeSoundCues.h"
+#include "ModalHelpers.h"
+#include "QtPrinters.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = FakeMessageBoxes::Kind;
+
+class Windows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        session.run.currentRow = 1;
+        session.rosterDir = IncludeBackslash(rosters.path());
+    }
+    void writeRoster(const QString &grade, const QByteArray &bytes)
+    {
+        QFile file(rosters.filePath(grade + QStringLiteral(".dat")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    static void typeText(QWidget *w, const QString &text)
+    {
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, text, Qt::NoModifier);
+    }
+
+    QTemporaryDir rosters;
+    Session session;
+    FakeMessageBoxes boxes;
+    std::vector<FakeMessageBoxes::Message> &messages = boxes.messages;
+    FakeSoundCues sound;
+};
+
+TEST_F(Windows, ResultsTableStartsHiddenAtTheTopLeft)
+{
+    session.subject.studentName = QStringLiteral("山田太郎");
+    ResultsTableWindow table(session);
+    EXPECT_FALSE(table.isVisible());
+    EXPECT_EQ(table.pos(), QPoint(0, 0));
+    EXPECT_EQ(table.size(), QSize(710, 51));
+    EXPECT_EQ(table.windowTitle(), QStringLiteral("反応結果 : 氏名　【山田太郎】"));
+    table.clearTable();
+    EXPECT_TRUE(table.isVisible());
+    EXPECT_EQ(table.height(), 54);
+    table.openRunRow(QStringLiteral("光の刺激"));
+    table.setCell(6, 1, QStringLiteral("リタイア"));
+    table.openRunRow(QStringLiteral("音の刺激"));
+    EXPECT_EQ(table.height(), 78);
+    // Every cell, titles included, is readable through the item view.
+    const QAbstractItemModel *model = table.grid->model();
+    EXPECT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("刺  激"));
+    EXPECT_EQ(model->index(2, 0).data().toString(), QStringLiteral("音の刺激"));
+    session.subject.studentName = QStringLiteral("佐藤");
+    table.setSubjectCaption();
+    EXPECT_EQ(table.windowTitle(), QStringLiteral("反応結果 : 氏名　【佐藤】"));
+}
+
+TEST_F(Windows, SubjectEntryWithoutRosterAsksForTheName)
+{
+    SubjectDialog dialog(session, boxes);
+    dialog.show();
+    EXPECT_FALSE(dialog.numberField->isVisible());
+    EXPECT_FALSE(dialog.numberLabel->isVisible());
+    EXPECT_FALSE(dialog.nameField->isReadOnly());
+    EXPECT_EQ(dialog.focusWidget(), dialog.nameField);
+
+    // A name of blanks only is refused with a beep; the state is written anyway.
+    typeText(dialog.nameField, QStringLiteral(" \u3000 "));
+    QTest::mouseClick(dialog.okButton, Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().kind, Kind::Beep);
+    EXPECT_EQ(session.subject.studentName, QStringLiteral("\u3000"));
+
+    typeText(dialog.nameField, QStringLiteral("  鈴木 一郎 "));
+    QTest::mouseClick(dialog.okButton, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(session.subject.studentName, QStringLiteral("鈴木 一郎"));
+    EXPECT_EQ(session.subject.gradeText, QStringLiteral("２年"));
+    EXPECT_EQ(session.subject.studentNo, 0);
+}
+
+TEST_F(Windows, SubjectEntryLooksNamesUpInTheRoster)
+{
+    writeRoster(QStringLiteral("２年"), QStringLiteral("1201,a,山田太郎\r\n1203,c,髙橋花子\r\n1203,d,二人目\r\n")
+                                           .toUtf8());
+    SubjectDialog dialog(session, boxes);
+    dialog.show();
+    EXPECT_TRUE(dialog.numberField->isVisible());
+    EXPECT_TRUE(dialog.nameField->isReadOnly());
+    EXPECT_EQ(dialog.focusWidget(), dialog.numberField);
+
+    QTest::keyClicks(dialog.numberField, QStringLiteral("1203"));
+    EXPECT_EQ(dialog.nameField->text(), QStringLiteral("髙橋花子"));
+    QTest::keyClick(dialog.numberField, Qt::Key_Backspace);
+    EXPECT_TRUE(dialog.nameField->text().isEmpty());
+    QTest::keyClicks(dialog.numberField, QStringLiteral("1"));
+    EXPECT_EQ(dialog.nameField->text(), QStringLiteral("山田太郎"));
+    QTest::keyClick(dialog.numberField, Qt::Key_Backspace);
+    QTest::keyClicks(dialog.numberField, QStringLiteral("9"));
+    EXPECT_TRUE(dialog.nameField->text().isEmpty()); // 1209 unlisted: the empty name stays
+
+    dialog.numberField->setText(QStringLiteral("1201"));
+    QTest::mouseClick(dialog.okButton, Qt::LeftButton);
+    EXPECT_EQ(session.subject.studentNo, 1201);
+    EXPECT_EQ(session.subject.studentName, QStringLiteral("山田太郎"));
+
+    // "その他" hides the number; back to "２年" reloads and empties both.
+    dialog.show();
+    dialog.gradeBox->setCurrentText(QStringLiteral("その他"));
+    EXPECT_FALSE(dialog.numberField->isVisible());
+    EXPECT_FALSE(dialog.nameField->isReadOnly());
+    EXPECT_TRUE(dialog.nameField->text().isEmpty());
+    dialog.gradeBox->setCurrentText(QStringLiteral("２年"));
+    EXPECT_EQ(dialog.gradeBox->currentText(), QStringLiteral("２年"));
+    EXPECT_EQ(dialog.rosterFile(), session.rosterDir + QStringLiteral("２年.dat"));
+    EXPECT_TRUE(dialog.numberField->isVisible());
+    EXPECT_EQ(dialog.numberValue(), 0);
+}
+
+TEST_F(Windows, ABadRosterIsReportedAndTheEarlierOneServesOn)
+{
+    writeRoster(QStringLiteral("１年"), QByteArray("1101,a,Aoki\r\n"));
+    writeRoster(QStringLiteral("３年"), QByteArray("1301,only one comma\r\n"));
+    SubjectDialog dialog(session, boxes);
+    dialog.show();
+    dialog.gradeBox->setCurrentText(QStringLiteral("１年"));
+    ASSERT_EQ(dialog.roster().size(), 1u);
+    dialog.gradeBox->setCurrentText(QStringLiteral("３年"));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().kind, Kind::Notice);
+    EXPECT_EQ(messages.back().text, QStringLiteral("この名簿ファイルは、CSVファイルではありません。"));
+    EXPECT_EQ(messages.back().caption, QStringLiteral("ミルトア"));
+    EXPECT_TRUE(dialog.numberField->isVisible());
+    dialog.numberField->setText(QStringLiteral("1101"));
+    EXPECT_EQ(dialog.nameField->text(), QStringLiteral("Aoki"));
+}
+
+TEST_F(Windows, TheCloseBoxClosesWithoutTouchingTheRunState)
+{
+    session.subject.gradeText = QStringLiteral("１年");
+    session.subject.studentName = QStringLiteral("前の人");
+    SubjectDialog dialog(session, boxes);
+    dialog.show();
+    typeText(dialog.nameField, QStringLiteral("新しい人"));
+    dialog.close();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(session.subject.studentName, QStringLiteral("前の人"));
+    EXPECT_EQ(session.subject.gradeText, QStringLiteral("１年"));
+}
+
+TEST_F(Windows, TitleMenuStartsAfterTheDialogAndClearsTheTable)
+{
+    auto answered = OnNextModal([](QWidget *modal) {
+        auto *dialog = qobject_cast<SubjectDialog *>(modal);
+        ASSERT_TRUE(dialog);
+        QTest::sendKeyEvent(QTest::Click, dialog->nameField, Qt::Key_unknown, QStringLiteral("山田"), Qt::NoModifier);
+        QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+    });
+    TitleWindow title(session, boxes, sound);
+    EXPECT_TRUE(*answered);
+    EXPECT_TRUE(title.subjectConfirmed());
+    EXPECT_EQ(session.run.currentRow, 1);
+    ResultsTableWindow &table = title.resultsTable();
+    EXPECT_EQ(table.windowTitle(), QStringLiteral("反応結果 : 氏名　【山田】"));
+
+    // Printing an empty table: a beep and a notice, no question.
+    title.printResults();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].kind, Kind::Beep);
+    EXPECT_EQ(messages[1].text, QStringLiteral("実験結果がないので、印刷できません。"));
+
+    // "表の初期化" then Cancel: cleared table, same pupil.
+    table.openRunRow(QStringLiteral("光の刺激"));
+    table.setCell(6, 1, QStringLiteral("リタイア"));
+    table.openRunRow(QStringLiteral("音の刺激"));
+    auto cancelled = OnNextModal([](QWidget *modal) { modal->close(); });
+    title.clearResults();
+    EXPECT_TRUE(*cancelled);
+    EXPECT_EQ(session.run.currentRow, 1);
+    EXPECT_EQ(session.results.rowCount(), 2);
+    EXPECT_EQ(table.height(), 54);
+    EXPECT_TRUE(table.isVisible());
+    EXPECT_EQ(session.subject.studentName, QStringLiteral("山田"));
+}
+
+TEST_F(Windows, ACancelledStartClosesTheTitleAndSavesTheSettings)
+{
+    auto cancelled = OnNextModal([](QWidget *modal) { modal->close(); });
+    TitleWindow title(session, boxes, sound);
+    EXPECT_TRUE(*cancelled);
+    EXPECT_FALSE(title.subjectConfirmed());
+    QSignalSpy quit(qApp, &QCoreApplication::aboutToQuit);
+    title.show();
+    QTRY_VERIFY(!title.isVisible());
+}
+
+TEST_F(Windows, AboutBoxTextsAndCopyButtons)
+{
+    AboutDialog box;
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    EXPECT_EQ(box.version->text(), QStringLiteral("Ver 0.5"));
+    EXPECT_EQ(box.programName->text(), QStringLiteral("ミルトア"));
+    EXPECT_TRUE(box.okButton->isDefault());
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    box.copyAddress(3);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+    box.copyAddress(1);
+    EXPECT_EQ(QApplication::clipboard()->text(), box.urlLink->text());
+    QTest::mouseClick(box.copyMailButton, Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), box.mailLink->text());
+    EXPECT_EQ(TextForTag(2, QStringLiteral("u"), QString()), QString());
+}
+
+TEST(Links, PlaceholderRemovalKeepsItsByteRules)
+{
+    EXPECT_EQ(RemovePlaceholder("C:\\browser.exe \"%1\""), QByteArray("C:\\browser.exe"));
+    EXPECT_EQ(RemovePlaceholder("C:\\browser.exe -url %1 -x"), QByteArray("C:\\browser.exe -url -x"));
+    EXPECT_EQ(RemovePlaceholder("C:\\browser.exe"), QByteArray("C:\\browser.exe"));
+    EXPECT_EQ(RemovePlaceholder("%1 browser"), QByteArray("%1 browser"));
+}
+
+TEST(Links, MailLinkTextAndItsEncoding)
+{
+    const QString head = QStringLiteral("mailto:") + MakerMail + u'?';
+    EXPECT_EQ(MailtoText(head, QStringLiteral("ミルトア")),
+              QStringLiteral("mailto:miltoa@example.org?subject=『ミルトア』Ver 0.5 について&body= &"));
+    EXPECT_EQ(MailtoUrl(head, QStringLiteral("ミルトア")).toEncoded(),
+              QByteArray("mailto:miltoa@example.org?subject=%E3%80%8E%E3%83%9F%E3%83%AB%E3%83%88%E3%82%A2%E3%80%8F"
+                         "Ver%200.5%20%E3%81%AB%E3%81%A4%E3%81%84%E3%81%A6&body=%20&"));
+}
+
+TEST(Help, FindsTheHelpBesideTheProgram)
+{
+    QTemporaryDir dir;
+    const QString chm = dir.filePath(QStringLiteral("miltoa.chm"));
+    EXPECT_TRUE(HelpDocumentFor(chm).isEmpty());
+    QFile html(dir.filePath(QStringLiteral("miltoa.html")));
+    ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+    html.close();
+    EXPECT_EQ(HelpDocumentFor(chm), html.fileName());
+    QFile compiled(chm);
+    ASSERT_TRUE(compiled.open(QIODevice::WriteOnly));
+    compiled.close();
+    EXPECT_EQ(HelpDocumentFor(chm), chm);
+}
+
+} // namespace

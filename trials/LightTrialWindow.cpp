@@ -1,0 +1,45 @@
+#include "LightTrialWindow.h"
+
+#include "rules/TrialLayout.h"
+#include "trials/TigerPicture.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+LightTrialWindow::LightTrialWindow(Session &session, RunTable &table, SoundCues &sound)
+    : TrialWindow({StimulusKind::Light, {640, 480}, QStringLiteral(":/pictures/meadow.bmp"),
+                   QStringLiteral("トラが出現したときに、ウィンドウの中で"), QColor(0, 255, 255), 63},
+                  session, table, sound)
+{
+    setObjectName(QStringLiteral("lightTrial"));
+    instructions->setGeometry(56, 15, 553, 161);
+    tiger = new TigerPicture(this);
+    tiger->setObjectName(QStringLiteral("tiger"));
+    tiger->setAccessibleName(QStringLiteral("トラ"));
+    tiger->setGeometry(152, 48, 257, 265);
+    tiger->hide();
+    connect(tiger, &PressArea::pressed, this, &LightTrialWindow::respondToPress);
+    instructions->raise();
+    startButton->raise();
+}
+
+void LightTrialWindow::prepareStimulus()
+{
+    tiger->setGeometry(StimulusRect(outerSize()));
+}
+
+void LightTrialWindow::presentStimulus()
+{
+    tiger->setVisible(true);
+}
+
+void LightTrialWindow::afterOnsetReading()
+{
+    // Paint now rather than at the next paint cycle.
+    tiger->repaint();
+}
+
+void LightTrialWindow::withdrawStimulus()
+{
+    tiger->hide();
+}

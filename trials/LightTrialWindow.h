@@ -1,0 +1,19 @@
+#pragma once
+// The light-stimulus trial window: a tiger appears in the middle of a meadow.
+
+#include "trials/TrialWindow.h"
+
+class TigerPicture;
+
+class LightTrialWindow : public TrialWindow
+{
+    Q_OBJECT
+public:
+    LightTrialWindow(Session &session, RunTable &table, SoundCues &sound);
+    TigerPicture *tiger = nullptr;
+
+    void prepareStimulus() override;
+    void presentStimulus() override;
+    void afterOnsetReading() override;
+    void withdrawStimulus() override;
+};

@@ -1,0 +1,16 @@
+#include "PressArea.h"
+
+#include <QMouseEvent>
+
+void PressArea::mousePressEvent(QMouseEvent *event)
+{
+    emit pressed();
+    event->accept();
+}
+
+void PressArea::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // A quick second press is a press like any other.
+    emit pressed();
+    event->accept();
+}

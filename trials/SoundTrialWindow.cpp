@@ -1,0 +1,26 @@
+#include "SoundTrialWindow.h"
+
+#include "rules/SoundCues.h"
+
+#include <QLabel>
+
+SoundTrialWindow::SoundTrialWindow(Session &session, RunTable &table, SoundCues &sound)
+    : TrialWindow({StimulusKind::Sound, {632, 446}, QStringLiteral(":/pictures/sky.bmp"),
+                   QStringLiteral("鳥の声がした時、ウィンドウの中で"), QColor(128, 0, 128), 53},
+                  session, table, sound)
+{
+    setObjectName(QStringLiteral("soundTrial"));
+    instructions->adjustSize();
+    instructions->move(88, 100);
+}
+
+void SoundTrialWindow::presentStimulus()
+{
+    m_sounding = true;
+    sound().PlayResSound(QStringLiteral("bird"));
+}
+
+void SoundTrialWindow::withdrawStimulus()
+{
+    m_sounding = false;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The sound-stimulus trial window: a bird calls under a blue sky.
+
+#include "trials/TrialWindow.h"
+
+class SoundTrialWindow : public TrialWindow
+{
+    Q_OBJECT
+public:
+    SoundTrialWindow(Session &session, RunTable &table, SoundCues &sound);
+    // The bird has called and the pupil has not answered yet.
+    bool sounding() const { return m_sounding; }
+
+    void prepareStimulus() override {}
+    void presentStimulus() override;
+    void afterOnsetReading() override {}
+    void withdrawStimulus() override;
+
+private:
+    bool m_sounding = false;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The trial result window: which trial it was and its time, centred over
+// the trial window.
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+class TrialResultDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // over: the trial window to centre over and to take frame margins from.
+    explicit TrialResultDialog(const QWidget *over);
+    QFrame *panel = nullptr;
+    QLabel *trialLabel = nullptr;
+    QLabel *timeLabel = nullptr;
+    QPushButton *okButton = nullptr;
+
+    // Fills both labels and places the time 20 px short of the outer width.
+    void setTexts(const QString &trial, const QString &time);
+    // Outer size as the window manager will frame it.
+    QSize outerSize() const;
+
+private:
+    const QWidget *m_over;
+};
+
+// Frame margins of a framed window here (those of the given window).
+QMargins FrameMargins(const QWidget *window);

@@ -1,0 +1,132 @@
+#include "TrialWindow.h"
+
+#include "common/Fonts.h"
+#include "rules/Session.h"
+#include "rules/SoundCues.h"
+#include "trials/FalseStartDialog.h"
+#include "trials/StretchedPicture.h"
+#include "trials/TrialResultDialog.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+TrialWindow::TrialWindow(const TrialDesign &design, Session &session, RunTable &table, SoundCues &sound)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint)
+    , m_sound(sound)
+    , m_protocol(design.kind, session.clock, waitTimer, *this, table, session.run)
+    , m_buttonBottomGap(design.buttonBottomGap)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(StimulusName(design.kind));
+    setFont(UiFont(FontGothicP, 12));
+    resize(design.clientSize);
+
+    background = new StretchedPicture(design.background, this);
+    background->setObjectName(QStringLiteral("background"));
+    background->setAccessibleName(QStringLiteral("反応エリア"));
+    connect(background, &PressArea::pressed, this, &TrialWindow::respondToPress);
+
+    instructions = new QLabel(this);
+    instructions->setObjectName(QStringLiteral("instructions"));
+    instructions->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    instructions->setFont(UiFont(FontGothicP, 27));
+    QPalette pal = instructions->palette();
+    pal.setColor(QPalette::WindowText, design.instructionColor);
+    instructions->setPalette(pal);
+    instructions->setText(design.firstLine + QStringLiteral("\nすばやく左クリックしてください。\n５回、反応速度を測定します。\n\nでは、[Start !]ボタンを押して、始めましょう。"));
+
+    startButton = new QPushButton(QStringLiteral("Start !"), this);
+    startButton->setObjectName(QStringLiteral("startButton"));
+    startButton->setFont(UiFont(FontGothicP, 35, true));
+    startButton->resize(145, 65);
+    startButton->setFocus();
+    connect(startButton, &QPushButton::clicked, this, [this] { m_protocol.start(); });
+    connect(&waitTimer.timer, &QTimer::timeout, this, [this] { m_protocol.waitElapsed(); });
+
+    m_protocol.create();
+}
+
+TrialWindow::~TrialWindow() = default;
+
+QSize TrialWindow::outerSize() const
+{
+    return frameGeometry().size();
+}
+
+void TrialWindow::showTrialWindow()
+{
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        setGeometry(s->availableGeometry());
+    showMaximized();
+}
+
+void TrialWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        layoutControls();
+    }
+}
+
+void TrialWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutControls();
+}
+
+void TrialWindow::layoutControls()
+{
+    background->setGeometry(rect());
+    const int outerWidth = outerSize().width();
+    startButton->move((outerWidth - startButton->width()) / 2,
+                      height() - m_buttonBottomGap - startButton->height());
+    instructions->move((outerWidth - instructions->width()) / 2, instructions->y());
+}
+
+void TrialWindow::hideInstructions()
+{
+    instructions->hide();
+    startButton->hide();
+}
+
+void TrialWindow::playResponseSound()
+{
+    m_sound.PlayResSound(QStringLiteral("kasya"));
+}
+
+void TrialWindow::showResult(const QString &trialLabel, const QString &timeLabel)
+{
+    TrialResultDialog dialog(this);
+    dialog.setTexts(trialLabel, timeLabel);
+    dialog.exec();
+}
+
+void TrialWindow::showFalseStart()
+{
+    FalseStartDialog dialog(m_sound, FalseStartSound(m_protocol.kind()), this);
+    dialog.exec();
+}
+
+void TrialWindow::bringToFront()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void TrialWindow::closeWindow()
+{
+    close();
+}
+
+void TrialWindow::closeEvent(QCloseEvent *event)
+{
+    m_protocol.closeQuery();
+    emit closed();
+    QWidget::closeEvent(event);
+}

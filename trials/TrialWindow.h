@@ -1,0 +1,71 @@
+#pragma once
+// What the light and sound trial windows share: the background picture, the
+// instruction, the Start button, the wait timer and the run protocol. Each
+// window adds only its stimulus and its layout. The window deletes itself
+// when it closes and says so with closed().
+
+#include "rules/RunProtocol.h"
+#include "trials/PreciseWaitTimer.h"
+
+#include <QColor>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class Session;
+class SoundCues;
+class StretchedPicture;
+
+struct TrialDesign {
+    StimulusKind kind;
+    QSize clientSize;       // design client area
+    QString background;     // resource of the background picture
+    QString firstLine;      // of the instruction
+    QColor instructionColor;
+    int buttonBottomGap;    // Start button's distance from the bottom
+};
+
+class TrialWindow : public QWidget, public TrialView
+{
+    Q_OBJECT
+public:
+    TrialWindow(const TrialDesign &design, Session &session, RunTable &table, SoundCues &sound);
+    ~TrialWindow() override;
+
+    StretchedPicture *background = nullptr;
+    QLabel *instructions = nullptr;
+    QPushButton *startButton = nullptr;
+    PreciseWaitTimer waitTimer;
+
+    RunProtocol &protocol() { return m_protocol; }
+    // Shows the window maximised (filling the screen's work area where no
+    // window manager maximises).
+    void showTrialWindow();
+
+    // TrialView
+    void hideInstructions() override;
+    void playResponseSound() override;
+    void showResult(const QString &trialLabel, const QString &timeLabel) override;
+    void showFalseStart() override;
+    void bringToFront() override;
+    void closeWindow() override;
+
+signals:
+    void closed();
+
+protected:
+    void respondToPress() { m_protocol.press(); }
+    SoundCues &sound() { return m_sound; }
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    // The outer (frame) size, before the window manager has framed it too.
+    QSize outerSize() const;
+    virtual void layoutControls();
+
+private:
+    SoundCues &m_sound;
+    RunProtocol m_protocol;
+    int m_buttonBottomGap;
+    bool m_shown = false;
+};
