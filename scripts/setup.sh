@@ -18,6 +18,8 @@ PACKAGES=(
   cups cups-client cups-bsd cups-ipp-utils printer-driver-cups-pdf poppler-utils
   # sanitizer and fuzzing builds
   clang-14 libclang-rt-14-dev
+  # formatting check
+  clang-format-14
 )
 
 missing=()
