@@ -81,16 +81,19 @@ AboutDialog::AboutDialog(QWidget *parent)
     programIcon->setGeometry(26, 8, 32, 32);
     programIcon->setPixmap(QIcon(QStringLiteral(":/pictures/miltoa.svg")).pixmap(32, 32));
 
-    programName = MakeText(panel, QStringLiteral("ミルトア"), {112, 12}, UiFont(FontGothicP, 27), QColor(0, 0, 128));
+    programName
+        = MakeText(panel, QStringLiteral("ミルトア"), {112, 12}, UiFont(FontGothicP, 27), QColor(0, 0, 128));
     version = MakeText(panel, QString(), {168, 48}, UiFont(FontGothicP, 21, true), QColor(128, 128, 0));
     version->setObjectName(QStringLiteral("version"));
 
-    copyUrlButton = MakeCopyButton(panel, QStringLiteral("URL:"), QStringLiteral("URLをクリップボードにコピーします。"), 1,
-                             {72, 76, 41, 17});
+    copyUrlButton
+        = MakeCopyButton(panel, QStringLiteral("URL:"), QStringLiteral("URLをクリップボードにコピーします。"),
+                         1, {72, 76, 41, 17});
     urlLink = MakeLink(panel, MakerUrl, {119, 78});
     urlLink->setObjectName(QStringLiteral("urlLink"));
-    copyMailButton = MakeCopyButton(panel, QStringLiteral("Mail:"),
-                             QStringLiteral("Mailアドレスをクリップボードにコピーします。"), 2, {72, 94, 41, 17});
+    copyMailButton
+        = MakeCopyButton(panel, QStringLiteral("Mail:"),
+                         QStringLiteral("Mailアドレスをクリップボードにコピーします。"), 2, {72, 94, 41, 17});
     mailLink = MakeLink(panel, MakerMail, {119, 94});
     mailLink->setObjectName(QStringLiteral("mailLink"));
 
@@ -106,7 +109,8 @@ AboutDialog::AboutDialog(QWidget *parent)
     connect(urlLink, &CommandLabel::clicked, this, &AboutDialog::openWebPage);
     connect(mailLink, &CommandLabel::clicked, this, &AboutDialog::writeMail);
     for (QPushButton *button : {copyUrlButton, copyMailButton})
-        connect(button, &QPushButton::clicked, this, [this, button] { copyAddress(button->property("Tag").toInt()); });
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { copyAddress(button->property("Tag").toInt()); });
 
     version->setText(VersionText);
     version->adjustSize();

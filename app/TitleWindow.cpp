@@ -38,8 +38,8 @@ CommandLabel *MakeCommand(QWidget *parent, const QString &name, const QString &t
     return label;
 }
 
-QToolButton *MakePictureButton(QWidget *parent, const QString &name, const QString &hint, const QString &picture,
-                               QPoint at, int iconSize)
+QToolButton *MakePictureButton(QWidget *parent, const QString &name, const QString &hint,
+                               const QString &picture, QPoint at, int iconSize)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
@@ -55,7 +55,8 @@ QToolButton *MakePictureButton(QWidget *parent, const QString &name, const QStri
 } // namespace
 
 TitleWindow::TitleWindow(Session &session, MessageBoxes &messages, SoundCues &sound, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_session(session)
     , m_messages(messages)
@@ -80,8 +81,9 @@ TitleWindow::TitleWindow(Session &session, MessageBoxes &messages, SoundCues &so
                            QColor(255, 0, 0));
     aboutButton = MakePictureButton(this, QStringLiteral("aboutButton"), QStringLiteral("バージョン情報"),
                                     QStringLiteral(":/pictures/miltoa.svg"), {293, 8}, 32);
-    printerSetupButton = MakePictureButton(this, QStringLiteral("printerSetupButton"), QStringLiteral("プリンタ設定"),
-                                           QStringLiteral(":/pictures/printer.svg"), {293, 55}, 20);
+    printerSetupButton
+        = MakePictureButton(this, QStringLiteral("printerSetupButton"), QStringLiteral("プリンタ設定"),
+                            QStringLiteral(":/pictures/printer.svg"), {293, 55}, 20);
     helpButton = MakePictureButton(this, QStringLiteral("helpButton"), QStringLiteral("ヘルプ表示"),
                                    QStringLiteral(":/pictures/help.svg"), {293, 102}, 32);
 
@@ -172,7 +174,8 @@ void TitleWindow::printResults()
         m_messages.showNotice(QStringLiteral("実験結果がないので、印刷できません。"), this);
         return;
     }
-    if (m_messages.askYesNo(QStringLiteral("あなたの反応結果を印刷しますか？"), QStringLiteral("印刷確認"), this))
+    if (m_messages.askYesNo(QStringLiteral("あなたの反応結果を印刷しますか？"), QStringLiteral("印刷確認"),
+                            this))
         PrintResults(m_session.results, m_session.subject, 6, m_printer);
 }
 

@@ -26,8 +26,7 @@ class ResultsTableWindow;
 class Session;
 class SoundCues;
 
-class TitleWindow : public QWidget
-{
+class TitleWindow : public QWidget {
     Q_OBJECT
 public:
     TitleWindow(Session &session, MessageBoxes &messages, SoundCues &sound, QWidget *parent = nullptr);

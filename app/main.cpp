@@ -31,7 +31,8 @@ int main(int argc, char **argv)
     // does not wait for the sound server; the first cue comes much later.
     QTimer::singleShot(0, &app, [&sound] { sound.open(); });
     TitleWindow *titleWindow = nullptr; // none yet while the pupil is asked for
-    QObject::connect(&instance, &SingleInstance::raiseRequested, &app, [&titleWindow] { ComeToFront(titleWindow); });
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &app,
+                     [&titleWindow] { ComeToFront(titleWindow); });
     TitleWindow title(session, messages, sound);
     titleWindow = &title;
     title.show();

@@ -4,17 +4,17 @@
 
 #include <QLabel>
 
-class CommandLabel : public QLabel
-{
+class CommandLabel : public QLabel {
     Q_OBJECT
 public:
     using QLabel::QLabel;
 signals:
     void clicked();
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+
 private:
     bool m_pressed = false;
 };
-

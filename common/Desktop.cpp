@@ -44,8 +44,8 @@ bool OpenURL(const QString &url)
     // The desktop's field codes stand where Windows writes "%1".
     for (const char *code : {"%u", "%U", "%f", "%F"})
         commandLine.replace(QLatin1String(code), QStringLiteral("%1"));
-    QStringList arguments =
-        QProcess::splitCommand(QString::fromUtf8(RemovePlaceholder(commandLine.toUtf8())));
+    QStringList arguments
+        = QProcess::splitCommand(QString::fromUtf8(RemovePlaceholder(commandLine.toUtf8())));
     if (arguments.isEmpty())
         return false;
     const QString program = arguments.takeFirst();

@@ -5,7 +5,8 @@
 void InstallFontSubstitutions()
 {
     const auto substitute = [](const QString &name, const char *first, const char *second) {
-        QFont::insertSubstitutions(name, QStringList{QString::fromLatin1(first), QString::fromLatin1(second)});
+        QFont::insertSubstitutions(name,
+                                   QStringList{QString::fromLatin1(first), QString::fromLatin1(second)});
     };
     substitute(FontGothicP, "IPAPGothic", "Noto Sans CJK JP");
     substitute(QStringLiteral("ＭＳ ゴシック"), "IPAGothic", "Noto Sans Mono CJK JP");

@@ -7,8 +7,7 @@
 
 class QWidget;
 
-class MessageBoxes
-{
+class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
     virtual void showNotice(const QString &text, QWidget *parent) = 0;
@@ -19,8 +18,7 @@ public:
     virtual void beep() = 0;
 };
 
-class QtMessageBoxes final : public MessageBoxes
-{
+class QtMessageBoxes final : public MessageBoxes {
 public:
     void showNotice(const QString &text, QWidget *parent) override;
     void showError(const QString &message, QWidget *parent) override;

@@ -7,8 +7,7 @@
 
 #include <memory>
 
-class SoundOutput final : public SoundCues
-{
+class SoundOutput final : public SoundCues {
 public:
     SoundOutput();
     ~SoundOutput() override;

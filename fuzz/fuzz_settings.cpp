@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The file, then the new value after the last NUL.
     const qsizetype split = input.lastIndexOf('\0');
     const QByteArray file = split < 0 ? input : input.left(split);
-    const QString value = split < 0 ? QStringLiteral("/home/先生/名簿/") : QString::fromUtf8(input.mid(split + 1));
+    const QString value
+        = split < 0 ? QStringLiteral("/home/先生/名簿/") : QString::fromUtf8(input.mid(split + 1));
     const QString section = QStringLiteral("Directory");
     const QString key = QStringLiteral("名簿Dir");
 
@@ -74,9 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
     } else {
         const TextEncoding before = DetectTextEncoding(file);
-        const auto text = [](QByteArrayView bytes, TextEncoding e) {
-            return DecodeText(bytes, e).text.toUtf8();
-        };
+        const auto text
+            = [](QByteArrayView bytes, TextEncoding e) { return DecodeText(bytes, e).text.toUtf8(); };
         if (!KeepsOtherLines(Lines(text(file, before)), Lines(text(*written, TextEncoding::Utf8Bom))))
             std::abort();
     }

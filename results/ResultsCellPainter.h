@@ -4,10 +4,10 @@
 
 #include <QStyledItemDelegate>
 
-class ResultsCellPainter : public QStyledItemDelegate
-{
+class ResultsCellPainter : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
 };

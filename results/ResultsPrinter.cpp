@@ -19,8 +19,8 @@ void ResultsPrinter::setPortrait()
             throw AppError(NoPrinterMessage);
         // No printer chosen yet (or none when the object was made): the default.
         if (m_printer.outputFormat() != QPrinter::NativeFormat || m_printer.printerName().isEmpty()) {
-            const QPrinterInfo chosen = QPrinterInfo::defaultPrinter().isNull() ? printers.first()
-                                                                                 : QPrinterInfo::defaultPrinter();
+            const QPrinterInfo chosen
+                = QPrinterInfo::defaultPrinter().isNull() ? printers.first() : QPrinterInfo::defaultPrinter();
             m_printer.setOutputFormat(QPrinter::NativeFormat);
             m_printer.setPrinterName(chosen.printerName());
         }

@@ -17,8 +17,8 @@ const QString DirectorySection = QStringLiteral("Directory");
 const QString RosterDirKey = QStringLiteral("名簿Dir");
 
 struct RawLine {
-    QByteArray body;       // without its line break
-    QByteArray lineBreak;  // "\r\n", "\n" or empty at the end of the file
+    QByteArray body;      // without its line break
+    QByteArray lineBreak; // "\r\n", "\n" or empty at the end of the file
 };
 
 std::vector<RawLine> SplitLines(QByteArrayView bytes)
@@ -75,9 +75,9 @@ bool SameName(const QString &a, const QString &b)
 
 // Where the entry lies: the first section of that name, and the key in it.
 struct Location {
-    std::optional<size_t> section;   // index of the section header line
-    std::optional<size_t> key;       // index of the key line
-    size_t sectionEnd = 0;           // one past the section's last non-blank line
+    std::optional<size_t> section; // index of the section header line
+    std::optional<size_t> key;     // index of the key line
+    size_t sectionEnd = 0;         // one past the section's last non-blank line
 };
 
 Location Locate(const std::vector<QString> &texts, const QString &section, const QString &key)
@@ -151,8 +151,8 @@ IniBody Body(QByteArrayView file, TextEncoding encoding)
 
 QString EntryLine(const QString &key, const QString &value)
 {
-    const bool needsQuotes = value != TrimControl(value)
-        || (value.size() >= 2 && value.front() == u'"' && value.back() == u'"');
+    const bool needsQuotes
+        = value != TrimControl(value) || (value.size() >= 2 && value.front() == u'"' && value.back() == u'"');
     return key + u'=' + (needsQuotes ? u'"' + value + u'"' : value);
 }
 
@@ -170,8 +170,8 @@ std::optional<QString> ReadIniValue(QByteArrayView file, const QString &section,
     return CutToBytes(ParseKeyLine(texts[*where.key])->value, encoding, maxBytes);
 }
 
-std::optional<QByteArray> WriteIniValue(QByteArrayView file, const QString &section,
-                                        const QString &key, const QString &value)
+std::optional<QByteArray> WriteIniValue(QByteArrayView file, const QString &section, const QString &key,
+                                        const QString &value)
 {
     if (value.contains(u'\n') || value.contains(u'\r'))
         return std::nullopt;
@@ -262,8 +262,8 @@ bool SaveRosterDir(const QString &iniPath, const QString &rosterDir)
 
 void LoadSettings(Session &session)
 {
-    session.rosterDir = LoadRosterDir(SettingsFilePath(),
-                              ExtractFilePath(QCoreApplication::applicationFilePath()));
+    session.rosterDir
+        = LoadRosterDir(SettingsFilePath(), ExtractFilePath(QCoreApplication::applicationFilePath()));
 }
 
 void SaveSettings(const Session &session)

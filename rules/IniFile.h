@@ -13,14 +13,14 @@ inline constexpr qint64 IniFileMaxBytes = 64 * 1024 * 1024;
 
 // The value of key in section, cut to maxBytes bytes of the file's encoding
 // (never inside a character); no value when the section or key is missing.
-std::optional<QString> ReadIniValue(QByteArrayView file, const QString &section,
-                                    const QString &key, int maxBytes = IniValueMaxBytes);
+std::optional<QString> ReadIniValue(QByteArrayView file, const QString &section, const QString &key,
+                                    int maxBytes = IniValueMaxBytes);
 
 // The file with key in section set to value, or no value when the value
 // cannot be stored without loss (a line break in it, or characters that
 // neither the file's encoding nor UTF-8 can hold together with its lines).
-std::optional<QByteArray> WriteIniValue(QByteArrayView file, const QString &section,
-                                        const QString &key, const QString &value);
+std::optional<QByteArray> WriteIniValue(QByteArrayView file, const QString &section, const QString &key,
+                                        const QString &value);
 
 // The settings file of the running program: its path with ".ini".
 QString SettingsFilePath();

@@ -10,8 +10,14 @@
 #include <cmath>
 
 namespace {
-int Nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
-int TowardZero(double v) { return static_cast<int>(std::trunc(v)); }
+int Nearest(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
+int TowardZero(double v)
+{
+    return static_cast<int>(std::trunc(v));
+}
 } // namespace
 
 QString PrintHeaderText(int studentNo, const QString &gradeText, const QString &studentName)
@@ -51,8 +57,8 @@ int PageCount(int dataColumns, int colsPerPage)
     return dataColumns / colsPerPage + (dataColumns % colsPerPage != 0 ? 1 : 0);
 }
 
-void PrintTable(const PrintGrid &grid, int colsPerPage, const QString &header,
-                const QString &computerName, PrinterDevice &printer)
+void PrintTable(const PrintGrid &grid, int colsPerPage, const QString &header, const QString &computerName,
+                PrinterDevice &printer)
 {
     const int N = grid.columns - 1;
     const int R = grid.rows;
@@ -124,7 +130,8 @@ PrintGrid GridForPrint(const ResultsModel &results)
     return grid;
 }
 
-void PrintResults(const ResultsModel &results, const Subject &subject, int colsPerPage, PrinterDevice &printer)
+void PrintResults(const ResultsModel &results, const Subject &subject, int colsPerPage,
+                  PrinterDevice &printer)
 {
     PrintTable(GridForPrint(results), colsPerPage,
                PrintHeaderText(subject.studentNo, subject.gradeText, subject.studentName),

@@ -7,8 +7,7 @@
 
 #include <functional>
 
-class PrintCanvas
-{
+class PrintCanvas {
 public:
     virtual ~PrintCanvas() = default;
     virtual void setFont(const QString &name, int pointSize) = 0;
@@ -25,12 +24,11 @@ public:
 };
 
 // The printer object: orientation, one job with pages.
-class PrinterDevice
-{
+class PrinterDevice {
 public:
     virtual ~PrinterDevice() = default;
-    virtual void setPortrait() = 0;                           // throws AppError
-    virtual PrintCanvas &beginDoc(const QString &title) = 0;  // throws AppError
+    virtual void setPortrait() = 0;                          // throws AppError
+    virtual PrintCanvas &beginDoc(const QString &title) = 0; // throws AppError
     virtual void endDoc() = 0;
 };
 
@@ -55,8 +53,8 @@ QString PrintJobTitle(const QString &computerName);
 PrintMetrics ComputePrintMetrics(int dpiX, int dpiY, int pageWidth, const PrintGrid &grid);
 int PageCount(int dataColumns, int colsPerPage);
 
-void PrintTable(const PrintGrid &grid, int colsPerPage, const QString &header,
-                const QString &computerName, PrinterDevice &printer);
+void PrintTable(const PrintGrid &grid, int colsPerPage, const QString &header, const QString &computerName,
+                PrinterDevice &printer);
 
 class ResultsModel;
 struct Subject;

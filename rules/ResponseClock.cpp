@@ -72,8 +72,8 @@ std::int32_t TrialTime(double startTime, double clickTime)
     // Whole milliseconds of each reading, then their difference: the same
     // as MsOfDay(click) - MsOfDay(start) on one day, and right across
     // midnight, where the two times of day would give a negative time.
-    const std::int64_t diff = RoundToInt64(clickTime * double(MsPerDay))
-        - RoundToInt64(startTime * double(MsPerDay));
+    const std::int64_t diff
+        = RoundToInt64(clickTime * double(MsPerDay)) - RoundToInt64(startTime * double(MsPerDay));
     constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
     constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(std::clamp(diff, lo, hi));

@@ -19,8 +19,7 @@ constexpr std::int32_t HighestNumber = 9999;
 // Reads lines as the roster format defines them: a line ends at LF (a CR
 // before it belongs to the break), and reading stops after a line that is
 // followed by the end of the data, a CR (an empty line) or Ctrl-Z.
-class RosterLineReader
-{
+class RosterLineReader {
 public:
     explicit RosterLineReader(QIODevice &device)
         : m_device(device)
@@ -123,12 +122,11 @@ RosterLoad ReadRoster(QIODevice &device, const std::function<bool()> &rewind,
             continue; // not counted, so not stored either
         // A number is ASCII in both encodings: lines that can never be found
         // are passed over before their text is decoded.
-        const std::int32_t number = RosterNumberValue(
-            TrimControl(QString::fromLatin1(bytes.first(comma))));
+        const std::int32_t number = RosterNumberValue(TrimControl(QString::fromLatin1(bytes.first(comma))));
         if (number < 1 || number > HighestNumber || seen.contains(number))
             continue;
-        const CsvFieldArray fields =
-            SplitCsvLine(DecodeText(bytes, isUtf8 ? TextEncoding::Utf8 : TextEncoding::Cp932).text);
+        const CsvFieldArray fields
+            = SplitCsvLine(DecodeText(bytes, isUtf8 ? TextEncoding::Utf8 : TextEncoding::Cp932).text);
         if (RosterNumberValue(fields[1]) != number)
             continue;
         seen.insert(number);

@@ -31,9 +31,9 @@ enum class RosterStatus { Loaded, NotCsv, ReadError };
 
 struct RosterLoad {
     RosterStatus status = RosterStatus::Loaded;
-    std::int32_t count = 0;            // lines with a comma up to the stop point
-    std::vector<RosterEntry> entries;  // the entries a typed number can find
-    QString error;                     // for ReadError
+    std::int32_t count = 0;           // lines with a comma up to the stop point
+    std::vector<RosterEntry> entries; // the entries a typed number can find
+    QString error;                    // for ReadError
 };
 
 // Reads a roster file. Of several lines with the same number only the first

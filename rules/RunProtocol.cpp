@@ -2,7 +2,6 @@
 
 #include "rules/TimeTexts.h"
 
-
 QString StimulusName(StimulusKind kind)
 {
     return kind == StimulusKind::Light ? QStringLiteral("光の刺激") : QStringLiteral("音の刺激");

@@ -3,8 +3,7 @@
 
 #include <QString>
 
-class RunTable
-{
+class RunTable {
 public:
     virtual ~RunTable() = default;
     virtual void openRunRow(const QString &stimulus) = 0;

@@ -10,8 +10,7 @@
 
 #include <QString>
 
-class Session
-{
+class Session {
 public:
     Session() = default;
     Session(const Session &) = delete;

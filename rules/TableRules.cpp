@@ -6,8 +6,7 @@ void SetTitles(ResultsModel &grid, const QStringList &titles, int highestColumn)
         grid.setCell(i, 0, titles[i]);
 }
 
-TableChange OpenRunRow(ResultsModel &grid, std::int32_t &currentRow, bool tableShown,
-                       const QString &stimulus)
+TableChange OpenRunRow(ResultsModel &grid, std::int32_t &currentRow, bool tableShown, const QString &stimulus)
 {
     TableChange change;
     if (!tableShown) {

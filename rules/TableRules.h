@@ -10,7 +10,7 @@
 #include <optional>
 
 inline const QStringList TableTitles = {
-    QStringLiteral("刺  激"), QStringLiteral("１"), QStringLiteral("２"), QStringLiteral("３"),
+    QStringLiteral("刺  激"), QStringLiteral("１"), QStringLiteral("２"),   QStringLiteral("３"),
     QStringLiteral("４"),     QStringLiteral("５"), QStringLiteral("平均"),
 };
 void SetTitles(ResultsModel &grid, const QStringList &titles, int highestColumn);
@@ -34,4 +34,7 @@ QString TableCaption(const QString &studentName);
 // Cell painting: where a cell's text starts.
 int CenteredTextX(int left, int right, int textWidth);
 int RightAlignedTextX(int right, int textWidth);
-inline int CellTextTop(int top) { return top + 7; }
+inline int CellTextTop(int top)
+{
+    return top + 7;
+}

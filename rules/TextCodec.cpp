@@ -31,8 +31,7 @@ bool IsSwappedControl(char16_t c)
 // each thread keeps one. Its error flag never clears (and resetState() would
 // close the ICU converter under it), so a converter that met an error is
 // replaced by a new one.
-template <typename Converter>
-bool ConvertWith(std::unique_ptr<Converter> &converter, const auto &convert)
+template <typename Converter> bool ConvertWith(std::unique_ptr<Converter> &converter, const auto &convert)
 {
     if (!converter)
         converter = std::make_unique<Converter>(Cp932Name, QStringConverter::Flag::Stateless);

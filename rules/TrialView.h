@@ -3,8 +3,7 @@
 
 #include <QString>
 
-class TrialView
-{
+class TrialView {
 public:
     virtual ~TrialView() = default;
     virtual void prepareStimulus() = 0; // at Start, before the instructions go

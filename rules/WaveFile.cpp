@@ -5,8 +5,14 @@
 #include <cmath>
 
 namespace {
-quint32 Le32(QByteArrayView b, qsizetype at) { return qFromLittleEndian<quint32>(b.data() + at); }
-quint16 Le16(QByteArrayView b, qsizetype at) { return qFromLittleEndian<quint16>(b.data() + at); }
+quint32 Le32(QByteArrayView b, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(b.data() + at);
+}
+quint16 Le16(QByteArrayView b, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(b.data() + at);
+}
 } // namespace
 
 std::optional<WaveInfo> ParseWave(QByteArrayView bytes)

@@ -154,7 +154,8 @@ bool FolderDialog::Execute()
     };
     connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, &dialog,
             [&](const QModelIndex &current) {
-                const QString path = current.isValid() ? QDir::toNativeSeparators(model.filePath(current)) : QString();
+                const QString path
+                    = current.isValid() ? QDir::toNativeSeparators(model.filePath(current)) : QString();
                 pathEdit->setText(path);
                 selectionChanged(current);
             });

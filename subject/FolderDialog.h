@@ -13,14 +13,37 @@ class QDialog;
 class QWidget;
 
 enum class SpecialFolder {
-    sfNone, sfDesktop, sfProgrmas, sfControls, sfPritners, sfPersonal, sfFavorites, sfStartup,
-    sfRecent, sfSendTo, sfBitBucket, sfStartMenu, sfDesktopDirectory, sfDrives, sfNetWork,
-    sfNetHood, sfFonts, sfTemplates, sfAppData, sfPrintHood,
+    sfNone,
+    sfDesktop,
+    sfProgrmas,
+    sfControls,
+    sfPritners,
+    sfPersonal,
+    sfFavorites,
+    sfStartup,
+    sfRecent,
+    sfSendTo,
+    sfBitBucket,
+    sfStartMenu,
+    sfDesktopDirectory,
+    sfDrives,
+    sfNetWork,
+    sfNetHood,
+    sfFonts,
+    sfTemplates,
+    sfAppData,
+    sfPrintHood,
 };
 
 enum class BrowseOption {
-    bifReturnOnlyFSDirs, bifDontGoBelowDomain, bifReturnFSAncestors, bifBrowseForComputer,
-    bifBrowseForPrinter, bifBrowseIncludeFiles, bifStatusText, bifNewDialogStyle,
+    bifReturnOnlyFSDirs,
+    bifDontGoBelowDomain,
+    bifReturnFSAncestors,
+    bifBrowseForComputer,
+    bifBrowseForPrinter,
+    bifBrowseIncludeFiles,
+    bifStatusText,
+    bifNewDialogStyle,
     bifNonNewFolderButton,
 };
 using BrowseOptions = std::set<BrowseOption>;
@@ -35,14 +58,12 @@ QString SpecialRootPath(SpecialFolder dir);
 // The window's place when it opens: centred when left and top are both 0.
 QRect BrowseDialogRect(int left, int top, int width, int height, const QRect &screen);
 
-class FolderDialog : public QObject
-{
+class FolderDialog : public QObject {
     Q_OBJECT
 public:
     using BrowseEvent = std::function<void(FolderDialog *sender)>;
-    using BrowseChangeEvent = std::function<void(FolderDialog *sender, QDialog *wnd,
-                                                    const QString &directory, QString &statusText,
-                                                    bool &okBtnEnabled)>;
+    using BrowseChangeEvent = std::function<void(FolderDialog *sender, QDialog *wnd, const QString &directory,
+                                                 QString &statusText, bool &okBtnEnabled)>;
 
     explicit FolderDialog(QWidget *owner);
 

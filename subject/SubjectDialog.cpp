@@ -25,7 +25,8 @@ bool HasName(const QString &text)
 }
 
 SubjectDialog::SubjectDialog(Session &session, MessageBoxes &messages, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                   | Qt::MSWindowsFixedSizeDialogHint)
     , m_session(session)
     , m_messages(messages)
@@ -148,8 +149,8 @@ bool SubjectDialog::loadRoster()
         return false;
     case RosterStatus::ReadError:
         m_messages.showError(QStringLiteral("名簿ファイルを読み込めません（%1）: %2")
-                         .arg(QDir::toNativeSeparators(m_rosterFile), load.error),
-                     this);
+                                 .arg(QDir::toNativeSeparators(m_rosterFile), load.error),
+                             this);
         return false;
     case RosterStatus::Loaded:
         break;

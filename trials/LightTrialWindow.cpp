@@ -7,8 +7,12 @@
 #include <QPushButton>
 
 LightTrialWindow::LightTrialWindow(Session &session, RunTable &table, SoundCues &sound)
-    : TrialWindow({StimulusKind::Light, {640, 480}, QStringLiteral(":/pictures/meadow.bmp"),
-                   QStringLiteral("トラが出現したときに、ウィンドウの中で"), QColor(0, 255, 255), 63},
+    : TrialWindow({StimulusKind::Light,
+                   {640, 480},
+                   QStringLiteral(":/pictures/meadow.bmp"),
+                   QStringLiteral("トラが出現したときに、ウィンドウの中で"),
+                   QColor(0, 255, 255),
+                   63},
                   session, table, sound)
 {
     setObjectName(QStringLiteral("lightTrial"));

@@ -5,8 +5,7 @@
 
 class TigerPicture;
 
-class LightTrialWindow : public TrialWindow
-{
+class LightTrialWindow : public TrialWindow {
     Q_OBJECT
 public:
     LightTrialWindow(Session &session, RunTable &table, SoundCues &sound);

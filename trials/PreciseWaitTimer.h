@@ -6,8 +6,7 @@
 
 #include <QTimer>
 
-class PreciseWaitTimer final : public WaitTimer
-{
+class PreciseWaitTimer final : public WaitTimer {
 public:
     PreciseWaitTimer();
     void start(int ms) override;

@@ -3,8 +3,7 @@
 
 #include <QWidget>
 
-class PressArea : public QWidget
-{
+class PressArea : public QWidget {
     Q_OBJECT
 public:
     using QWidget::QWidget;

@@ -5,8 +5,12 @@
 #include <QLabel>
 
 SoundTrialWindow::SoundTrialWindow(Session &session, RunTable &table, SoundCues &sound)
-    : TrialWindow({StimulusKind::Sound, {632, 446}, QStringLiteral(":/pictures/sky.bmp"),
-                   QStringLiteral("鳥の声がした時、ウィンドウの中で"), QColor(128, 0, 128), 53},
+    : TrialWindow({StimulusKind::Sound,
+                   {632, 446},
+                   QStringLiteral(":/pictures/sky.bmp"),
+                   QStringLiteral("鳥の声がした時、ウィンドウの中で"),
+                   QColor(128, 0, 128),
+                   53},
                   session, table, sound)
 {
     setObjectName(QStringLiteral("soundTrial"));

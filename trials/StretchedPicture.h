@@ -6,8 +6,7 @@
 
 #include <QImage>
 
-class StretchedPicture : public PressArea
-{
+class StretchedPicture : public PressArea {
     Q_OBJECT
 public:
     StretchedPicture(const QString &resource, QWidget *parent);

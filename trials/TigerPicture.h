@@ -8,8 +8,7 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
-class TigerPicture : public PressArea
-{
+class TigerPicture : public PressArea {
     Q_OBJECT
 public:
     explicit TigerPicture(QWidget *parent);

@@ -14,7 +14,8 @@
 #include <QScreen>
 
 TrialWindow::TrialWindow(const TrialDesign &design, Session &session, RunTable &table, SoundCues &sound)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    : QWidget(nullptr,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowCloseButtonHint)
     , m_sound(sound)
     , m_protocol(design.kind, session.clock, waitTimer, *this, table, session.run)
@@ -37,7 +38,10 @@ TrialWindow::TrialWindow(const TrialDesign &design, Session &session, RunTable &
     QPalette pal = instructions->palette();
     pal.setColor(QPalette::WindowText, design.instructionColor);
     instructions->setPalette(pal);
-    instructions->setText(design.firstLine + QStringLiteral("\nすばやく左クリックしてください。\n５回、反応速度を測定します。\n\nでは、[Start !]ボタンを押して、始めましょう。"));
+    instructions->setText(
+        design.firstLine
+        + QStringLiteral(
+            "\nすばやく左クリックしてください。\n５回、反応速度を測定します。\n\nでは、[Start !]ボタンを押して、始めましょう。"));
 
     startButton = new QPushButton(QStringLiteral("Start !"), this);
     startButton->setObjectName(QStringLiteral("startButton"));

@@ -18,15 +18,14 @@ class StretchedPicture;
 
 struct TrialDesign {
     StimulusKind kind;
-    QSize clientSize;       // design client area
-    QString background;     // resource of the background picture
-    QString firstLine;      // of the instruction
+    QSize clientSize;   // design client area
+    QString background; // resource of the background picture
+    QString firstLine;  // of the instruction
     QColor instructionColor;
-    int buttonBottomGap;    // Start button's distance from the bottom
+    int buttonBottomGap; // Start button's distance from the bottom
 };
 
-class TrialWindow : public QWidget, public TrialView
-{
+class TrialWindow : public QWidget, public TrialView {
     Q_OBJECT
 public:
     TrialWindow(const TrialDesign &design, Session &session, RunTable &table, SoundCues &sound);

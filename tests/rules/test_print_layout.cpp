@@ -12,19 +12,24 @@
 
 namespace {
 
-class RecordingCanvas : public PrintCanvas
-{
+class RecordingCanvas : public PrintCanvas {
 public:
     RecordingCanvas(int dpi, int width)
         : dpi(dpi)
         , width(width)
     {
     }
-    void setFont(const QString &name, int pointSize) override { log << QStringLiteral("font %1 %2").arg(name).arg(pointSize); }
+    void setFont(const QString &name, int pointSize) override
+    {
+        log << QStringLiteral("font %1 %2").arg(name).arg(pointSize);
+    }
     void setPenWidth(int w) override { log << QStringLiteral("pen %1").arg(w); }
     void moveTo(int x, int y) override { log << QStringLiteral("move %1,%2").arg(x).arg(y); }
     void lineTo(int x, int y) override { log << QStringLiteral("line %1,%2").arg(x).arg(y); }
-    void textOut(int x, int y, const QString &text) override { log << QStringLiteral("text %1,%2 %3").arg(x).arg(y).arg(text); }
+    void textOut(int x, int y, const QString &text) override
+    {
+        log << QStringLiteral("text %1,%2 %3").arg(x).arg(y).arg(text);
+    }
     // Every character 10 device pixels wide, text 40 high.
     int textWidth(const QString &text) override { return 10 * int(text.size()); }
     int textHeight(const QString &) override { return 40; }
@@ -37,8 +42,7 @@ public:
     QStringList log;
 };
 
-class RecordingPrinter : public PrinterDevice
-{
+class RecordingPrinter : public PrinterDevice {
 public:
     RecordingPrinter(int dpi, int width)
         : canvas(dpi, width)
@@ -74,8 +78,8 @@ Grid OneRun()
 {
     return {{{QStringLiteral("刺  激"), QStringLiteral("１"), QStringLiteral("２"), QStringLiteral("３"),
               QStringLiteral("４"), QStringLiteral("５"), QStringLiteral("平均")},
-             {QStringLiteral("光の刺激"), QStringLiteral("250m秒"), QStringLiteral("260m秒"), QStringLiteral("270m秒"),
-              QString(), QString(), QStringLiteral("リタイア")}}};
+             {QStringLiteral("光の刺激"), QStringLiteral("250m秒"), QStringLiteral("260m秒"),
+              QStringLiteral("270m秒"), QString(), QString(), QStringLiteral("リタイア")}}};
 }
 
 TEST(PrintMetrics, WorkedFigures)
@@ -101,10 +105,12 @@ TEST(PrintMetrics, WorkedFigures)
 
 TEST(PrintHeader, BothForms)
 {
-    EXPECT_EQ(PrintHeaderText(0, QStringLiteral("２年"), QStringLiteral("山田")), QStringLiteral("氏名：山田"));
+    EXPECT_EQ(PrintHeaderText(0, QStringLiteral("２年"), QStringLiteral("山田")),
+              QStringLiteral("氏名：山田"));
     EXPECT_EQ(PrintHeaderText(1203, QStringLiteral("２年"), QStringLiteral("山田")),
               QStringLiteral("２年 １２組 ３番　　氏名：山田"));
-    EXPECT_EQ(PrintHeaderText(5, QStringLiteral("１年"), QStringLiteral("x")), QStringLiteral("１年 ０組 ５番　　氏名：x"));
+    EXPECT_EQ(PrintHeaderText(5, QStringLiteral("１年"), QStringLiteral("x")),
+              QStringLiteral("１年 ０組 ５番　　氏名：x"));
     EXPECT_EQ(PrintHeaderText(1000, QStringLiteral("３年"), QStringLiteral("x")),
               QStringLiteral("３年 １０組 ０番　　氏名：x"));
     EXPECT_EQ(PrintJobTitle(QStringLiteral("pc01")), QStringLiteral("ミルトア-pc01-"));
@@ -115,29 +121,31 @@ TEST(PrintTable, OnePageOneRunExactly)
     const Grid grid = OneRun();
     RecordingPrinter printer(600, 4760);
     PrintTable(grid.print(), 6, QStringLiteral("氏名：山田"), QStringLiteral("pc01"), printer);
-    EXPECT_EQ(printer.calls, (QStringList{QStringLiteral("portrait"), QStringLiteral("begin ミルトア-pc01-"),
-                                          QStringLiteral("end")}));
+    EXPECT_EQ(printer.calls,
+              (QStringList{QStringLiteral("portrait"), QStringLiteral("begin ミルトア-pc01-"),
+                           QStringLiteral("end")}));
     // T 709, L 236, H 165, F = C = 603, P 70, D = (165 - 40) div 2 = 62;
     // the recording canvas makes every character 10 pixels wide.
     const QStringList expected = {
-        QStringLiteral("font ＭＳ明朝 16"), QStringLiteral("text 590,473 氏名：山田"), QStringLiteral("font ＭＳ明朝 12"),
-        QStringLiteral("text 517,771 刺  激"), QStringLiteral("text 517,936 光の刺激"),
-        QStringLiteral("text 1135,771 １"), QStringLiteral("text 1322,936 250m秒"),
-        QStringLiteral("text 1738,771 ２"), QStringLiteral("text 1925,936 260m秒"),
-        QStringLiteral("text 2341,771 ３"), QStringLiteral("text 2528,936 270m秒"),
-        QStringLiteral("text 2944,771 ４"), QStringLiteral("text 3547,771 ５"),
-        QStringLiteral("text 4145,771 平均"), QStringLiteral("text 4347,936 リタイア"),
-        QStringLiteral("pen 5"), QStringLiteral("move 236,709"), QStringLiteral("line 4457,709"),
-        QStringLiteral("line 4457,1039"), QStringLiteral("line 236,1039"), QStringLiteral("line 236,709"),
-        QStringLiteral("move 236,874"), QStringLiteral("line 4457,874"),
-        QStringLiteral("move 839,709"), QStringLiteral("line 839,1039"),
-        QStringLiteral("pen 1"),
-        QStringLiteral("move 1442,709"), QStringLiteral("line 1442,1039"),
-        QStringLiteral("move 2045,709"), QStringLiteral("line 2045,1039"),
-        QStringLiteral("move 2648,709"), QStringLiteral("line 2648,1039"),
-        QStringLiteral("move 3251,709"), QStringLiteral("line 3251,1039"),
-        QStringLiteral("move 3854,709"), QStringLiteral("line 3854,1039"),
-        QStringLiteral("move 236,874"), QStringLiteral("line 4457,874"),
+        QStringLiteral("font ＭＳ明朝 16"),       QStringLiteral("text 590,473 氏名：山田"),
+        QStringLiteral("font ＭＳ明朝 12"),       QStringLiteral("text 517,771 刺  激"),
+        QStringLiteral("text 517,936 光の刺激"),  QStringLiteral("text 1135,771 １"),
+        QStringLiteral("text 1322,936 250m秒"),   QStringLiteral("text 1738,771 ２"),
+        QStringLiteral("text 1925,936 260m秒"),   QStringLiteral("text 2341,771 ３"),
+        QStringLiteral("text 2528,936 270m秒"),   QStringLiteral("text 2944,771 ４"),
+        QStringLiteral("text 3547,771 ５"),       QStringLiteral("text 4145,771 平均"),
+        QStringLiteral("text 4347,936 リタイア"), QStringLiteral("pen 5"),
+        QStringLiteral("move 236,709"),           QStringLiteral("line 4457,709"),
+        QStringLiteral("line 4457,1039"),         QStringLiteral("line 236,1039"),
+        QStringLiteral("line 236,709"),           QStringLiteral("move 236,874"),
+        QStringLiteral("line 4457,874"),          QStringLiteral("move 839,709"),
+        QStringLiteral("line 839,1039"),          QStringLiteral("pen 1"),
+        QStringLiteral("move 1442,709"),          QStringLiteral("line 1442,1039"),
+        QStringLiteral("move 2045,709"),          QStringLiteral("line 2045,1039"),
+        QStringLiteral("move 2648,709"),          QStringLiteral("line 2648,1039"),
+        QStringLiteral("move 3251,709"),          QStringLiteral("line 3251,1039"),
+        QStringLiteral("move 3854,709"),          QStringLiteral("line 3854,1039"),
+        QStringLiteral("move 236,874"),           QStringLiteral("line 4457,874"),
     };
     EXPECT_EQ(printer.canvas.log, expected);
 }

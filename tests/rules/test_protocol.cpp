@@ -18,8 +18,7 @@
 
 namespace {
 
-class Protocol : public ::testing::TestWithParam<StimulusKind>
-{
+class Protocol : public ::testing::TestWithParam<StimulusKind> {
 protected:
     void SetUp() override
     {

@@ -1,8 +1,8 @@
 // Roster files: names, the validity probe, the stop condition, field
 // splitting, both encodings and bad files.
 
-#include "rules/TextCodec.h"
 #include "rules/Roster.h"
+#include "rules/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,16 +37,16 @@ TEST_P(SplitTable, TakesFieldsOneAndThree)
     EXPECT_EQ(fields[3], QString::fromUtf16(GetParam().name));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, SplitTable,
-    ::testing::Values(SplitCase{u"1201,やまだ,山田太郎", u"1201", u"山田太郎"},
-                      SplitCase{u"1201,やまだ,山田太郎 ", u"1201", u"山田太郎 "},
-                      SplitCase{u"1201,やまだ,山田太郎 ,メモ", u"1201", u"山田太郎"},
-                      SplitCase{u"1202,やまだ", u"1202", u""},
-                      SplitCase{u"1203,,佐藤花子,メモ,余り", u"1203", u"佐藤花子"},
-                      SplitCase{u"\"1204\",x,鈴木", u"\"1204\"", u"鈴木"},
-                      SplitCase{u" 1205\t,x,\u3000高橋\u3000,", u"1205", u"\u3000高橋\u3000"},
-                      SplitCase{u"1206，x，伊藤", u"1206，x，伊藤", u""}));
+INSTANTIATE_TEST_SUITE_P(Examples, SplitTable,
+                         ::testing::Values(SplitCase{u"1201,やまだ,山田太郎", u"1201", u"山田太郎"},
+                                           SplitCase{u"1201,やまだ,山田太郎 ", u"1201", u"山田太郎 "},
+                                           SplitCase{u"1201,やまだ,山田太郎 ,メモ", u"1201", u"山田太郎"},
+                                           SplitCase{u"1202,やまだ", u"1202", u""},
+                                           SplitCase{u"1203,,佐藤花子,メモ,余り", u"1203", u"佐藤花子"},
+                                           SplitCase{u"\"1204\",x,鈴木", u"\"1204\"", u"鈴木"},
+                                           SplitCase{u" 1205\t,x,\u3000高橋\u3000,", u"1205",
+                                                     u"\u3000高橋\u3000"},
+                                           SplitCase{u"1206，x，伊藤", u"1206，x，伊藤", u""}));
 
 TEST(SplitCsvLine, DropsTextAfterTheFourthField)
 {
@@ -81,33 +81,61 @@ const QString Yamada = QStringLiteral("1201,やまだ,山田太郎");
 INSTANTIATE_TEST_SUITE_P(
     Files, ParseTable,
     ::testing::Values(
-        ParseCase{"one line, no break", Cp932(Yamada), RosterStatus::Loaded, 1, {QStringLiteral("1201:山田太郎")}},
-        ParseCase{"empty lines at the end", Cp932(Yamada + QStringLiteral("\r\n\r\n\r\n")), RosterStatus::Loaded, 1,
+        ParseCase{
+            "one line, no break", Cp932(Yamada), RosterStatus::Loaded, 1, {QStringLiteral("1201:山田太郎")}},
+        ParseCase{"empty lines at the end",
+                  Cp932(Yamada + QStringLiteral("\r\n\r\n\r\n")),
+                  RosterStatus::Loaded,
+                  1,
                   {QStringLiteral("1201:山田太郎")}},
         ParseCase{"third line empty stops",
                   Cp932(QStringLiteral("1201,a,山田\r\n1202,b,佐藤\r\n\r\n1203,c,鈴木\r\n")),
-                  RosterStatus::Loaded, 2, {QStringLiteral("1201:山田"), QStringLiteral("1202:佐藤")}},
+                  RosterStatus::Loaded,
+                  2,
+                  {QStringLiteral("1201:山田"), QStringLiteral("1202:佐藤")}},
         ParseCase{"lone LF: an empty line is read on",
-                  Cp932(QStringLiteral("1201,a,山田\n\n1203,c,鈴木\n")), RosterStatus::Loaded, 2,
+                  Cp932(QStringLiteral("1201,a,山田\n\n1203,c,鈴木\n")),
+                  RosterStatus::Loaded,
+                  2,
                   {QStringLiteral("1201:山田"), QStringLiteral("1203:鈴木")}},
-        ParseCase{"Ctrl-Z ends the file", Cp932(QStringLiteral("1201,a,山田\r\n\x1a""1202,b,佐藤\r\n")),
-                  RosterStatus::Loaded, 1, {QStringLiteral("1201:山田")}},
-        ParseCase{"heading line and lines without comma",
-                  Cp932(QStringLiteral("番号,かな,氏名\r\nメモ\r\n1201,a,山田\r\n")), RosterStatus::Loaded, 2,
+        ParseCase{"Ctrl-Z ends the file",
+                  Cp932(QStringLiteral("1201,a,山田\r\n\x1a"
+                                       "1202,b,佐藤\r\n")),
+                  RosterStatus::Loaded,
+                  1,
                   {QStringLiteral("1201:山田")}},
-        ParseCase{"first line with one comma", Cp932(QStringLiteral("1201,山田\r\n1202,b,佐藤\r\n")),
-                  RosterStatus::NotCsv, 0, {}},
+        ParseCase{"heading line and lines without comma",
+                  Cp932(QStringLiteral("番号,かな,氏名\r\nメモ\r\n1201,a,山田\r\n")),
+                  RosterStatus::Loaded,
+                  2,
+                  {QStringLiteral("1201:山田")}},
+        ParseCase{"first line with one comma",
+                  Cp932(QStringLiteral("1201,山田\r\n1202,b,佐藤\r\n")),
+                  RosterStatus::NotCsv,
+                  0,
+                  {}},
         ParseCase{"empty file", QByteArray(), RosterStatus::NotCsv, 0, {}},
         ParseCase{"binary garbage", QByteArray("\x00\x01\xff\xfe\x80\x81", 6), RosterStatus::NotCsv, 0, {}},
         ParseCase{"duplicate numbers: the first one counts",
-                  Cp932(QStringLiteral("1201,a,山田\r\n1201,b,佐藤\r\n0123,c,鈴木\r\n")), RosterStatus::Loaded, 3,
+                  Cp932(QStringLiteral("1201,a,山田\r\n1201,b,佐藤\r\n0123,c,鈴木\r\n")),
+                  RosterStatus::Loaded,
+                  3,
                   {QStringLiteral("1201:山田"), QStringLiteral("0123:鈴木")}},
-        ParseCase{"UTF-8 with BOM", QByteArray("\xEF\xBB\xBF") + QStringLiteral("1201,a,髙橋〜\r\n").toUtf8(),
-                  RosterStatus::Loaded, 1, {QStringLiteral("1201:髙橋〜")}},
-        ParseCase{"UTF-8 without BOM", QStringLiteral("1201,a,山田\n1202,b,佐藤").toUtf8(), RosterStatus::Loaded, 2,
+        ParseCase{"UTF-8 with BOM",
+                  QByteArray("\xEF\xBB\xBF") + QStringLiteral("1201,a,髙橋〜\r\n").toUtf8(),
+                  RosterStatus::Loaded,
+                  1,
+                  {QStringLiteral("1201:髙橋〜")}},
+        ParseCase{"UTF-8 without BOM",
+                  QStringLiteral("1201,a,山田\n1202,b,佐藤").toUtf8(),
+                  RosterStatus::Loaded,
+                  2,
                   {QStringLiteral("1201:山田"), QStringLiteral("1202:佐藤")}},
-        ParseCase{"broken Shift-JIS bytes keep the rest", QByteArray("1201,a,\x81\xff\x95\x5c\r\n"),
-                  RosterStatus::Loaded, 1, {QStringLiteral("1201:\u001a\u001a表")}}),
+        ParseCase{"broken Shift-JIS bytes keep the rest",
+                  QByteArray("1201,a,\x81\xff\x95\x5c\r\n"),
+                  RosterStatus::Loaded,
+                  1,
+                  {QStringLiteral("1201:\u001a\u001a表")}}),
     [](const auto &info) {
         std::string name = info.param.what;
         for (char &c : name)

@@ -2,8 +2,8 @@
 // disturbing anything else in the file, in code page 932 or UTF-8.
 
 #include "rules/IniFile.h"
-#include "rules/TextCodec.h"
 #include "rules/Paths.h"
+#include "rules/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,8 +32,9 @@ TEST(IniRead, FindsTheEntryInEitherEncoding)
 {
     EXPECT_EQ(Read(Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/home/先生/名簿表/\r\n"))),
               QStringLiteral("/home/先生/名簿表/"));
-    EXPECT_EQ(Read(QByteArray(Utf8Bom().data(), 3) + QStringLiteral("[Directory]\n名簿Dir=/home/〜/\n").toUtf8()),
-              QStringLiteral("/home/〜/"));
+    EXPECT_EQ(
+        Read(QByteArray(Utf8Bom().data(), 3) + QStringLiteral("[Directory]\n名簿Dir=/home/〜/\n").toUtf8()),
+        QStringLiteral("/home/〜/"));
     // Section and key names in another case, blanks around them, quotes.
     EXPECT_EQ(Read(Cp932(QStringLiteral("; note\r\n[ directory ]\r\n 名簿DIR = \" /x/ \" \r\n"))),
               QStringLiteral(" /x/ "));
@@ -65,8 +66,9 @@ TEST(IniWrite, ReplacesOnlyTheValueAndKeepsEveryOtherByte)
         + QByteArray("\r\n\x81\xff broken\r\n");
     const auto after = WriteIniValue(before, Section, Key, QStringLiteral("/新しい/名簿/"));
     ASSERT_TRUE(after);
-    EXPECT_EQ(*after, QByteArray(before).replace(Cp932(QStringLiteral("名簿Dir=/old/")),
-                                                 Cp932(QStringLiteral("名簿Dir=/新しい/名簿/"))));
+    EXPECT_EQ(*after,
+              QByteArray(before).replace(Cp932(QStringLiteral("名簿Dir=/old/")),
+                                         Cp932(QStringLiteral("名簿Dir=/新しい/名簿/"))));
     EXPECT_EQ(Read(*after), QStringLiteral("/新しい/名簿/"));
 }
 
@@ -80,7 +82,8 @@ TEST(IniWrite, CreatesTheSectionOrKeyWhenMissing)
     ASSERT_TRUE(appended);
     EXPECT_EQ(*appended, Cp932(QStringLiteral("[Other]\nA=1\n[Directory]\n名簿Dir=/a/\n")));
 
-    const auto inserted = WriteIniValue("[Directory]\r\nA=1\r\n\r\n[Z]\r\n", Section, Key, QStringLiteral("/a/"));
+    const auto inserted
+        = WriteIniValue("[Directory]\r\nA=1\r\n\r\n[Z]\r\n", Section, Key, QStringLiteral("/a/"));
     ASSERT_TRUE(inserted);
     EXPECT_EQ(*inserted, Cp932(QStringLiteral("[Directory]\r\nA=1\r\n名簿Dir=/a/\r\n\r\n[Z]\r\n")));
 }
@@ -107,7 +110,8 @@ TEST(IniWrite, RefusesWhatItCannotStoreWithoutLoss)
 TEST(IniWrite, OnlyTheFirstBomIsTheFiles)
 {
     // Further BOM characters belong to the text: this header is no section.
-    const QByteArray file = QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[Directory]\n") + QStringLiteral("名簿Dir=/x/\n").toUtf8();
+    const QByteArray file
+        = QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[Directory]\n") + QStringLiteral("名簿Dir=/x/\n").toUtf8();
     EXPECT_EQ(Read(file), QStringLiteral("<none>"));
     const auto written = WriteIniValue(file, Section, Key, QStringLiteral("/y/"));
     ASSERT_TRUE(written);
@@ -117,15 +121,15 @@ TEST(IniWrite, OnlyTheFirstBomIsTheFiles)
 
 TEST(IniWrite, BlanksAroundAValueSurviveTheRoundTrip)
 {
-    for (const QString value : {QStringLiteral(" /lead"), QStringLiteral("/trail/ "), QStringLiteral("\"/q/\"")}) {
+    for (const QString value :
+         {QStringLiteral(" /lead"), QStringLiteral("/trail/ "), QStringLiteral("\"/q/\"")}) {
         const auto file = WriteIniValue({}, Section, Key, value);
         ASSERT_TRUE(file);
         EXPECT_EQ(Read(*file), value);
     }
 }
 
-class SettingsFile : public ::testing::Test
-{
+class SettingsFile : public ::testing::Test {
 protected:
     QString path() const { return dir.filePath(QStringLiteral("miltoa.ini")); }
     void write(const QByteArray &bytes)

@@ -10,13 +10,9 @@
 
 namespace {
 
-class TableRules : public ::testing::Test
-{
+class TableRules : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetTitles(grid, TableTitles, 6);
-    }
+    void SetUp() override { SetTitles(grid, TableTitles, 6); }
     ResultsModel grid;
     std::int32_t currentRow = 1;
 };

@@ -22,14 +22,17 @@ TEST(TextCodec, BrokenBytesAndUnencodableCharacters)
     EXPECT_TRUE(DecodeText(QByteArray("a\x81", 2), TextEncoding::Cp932).broken);
     EXPECT_TRUE(DecodeText(QByteArray("\x81\xff", 2), TextEncoding::Cp932).broken);
     for (const char16_t *text : {u"〜", u"−", u"¥", u"—"})
-        EXPECT_FALSE(EncodeText(QString::fromUtf16(text), TextEncoding::Cp932)) << QString::fromUtf16(text).toStdString();
+        EXPECT_FALSE(EncodeText(QString::fromUtf16(text), TextEncoding::Cp932))
+            << QString::fromUtf16(text).toStdString();
     EXPECT_TRUE(EncodeText(QStringLiteral("〜"), TextEncoding::Utf8));
 }
 
 TEST(TextCodec, Detection)
 {
     EXPECT_EQ(DetectTextEncoding("plain ascii"), TextEncoding::Cp932);
-    EXPECT_EQ(DetectTextEncoding(QByteArray("\xEF\xBB\xBF" "abc")), TextEncoding::Utf8Bom);
+    EXPECT_EQ(DetectTextEncoding(QByteArray("\xEF\xBB\xBF"
+                                            "abc")),
+              TextEncoding::Utf8Bom);
     EXPECT_EQ(DetectTextEncoding(QStringLiteral("山田").toUtf8()), TextEncoding::Utf8);
     EXPECT_EQ(DetectTextEncoding(QByteArray("\x8e\x52\x93\x63")), TextEncoding::Cp932); // 山田 in cp932
 }

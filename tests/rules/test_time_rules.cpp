@@ -49,7 +49,7 @@ TEST(RandomBelow, StaysInRangeForOtherSizes)
 
 TEST(MsOfDay, RoundsToWholeMillisecondsOfTheDay)
 {
-    EXPECT_EQ(MsOfDay(46000.0), 0);                      // exactly midnight
+    EXPECT_EQ(MsOfDay(46000.0), 0); // exactly midnight
     EXPECT_EQ(MsOfDay(ReadingAtMs(1000.4)), 1000);
     EXPECT_EQ(MsOfDay(ReadingAtMs(1000.6)), 1001);
     EXPECT_EQ(MsOfDay(ReadingAtMs(86'399'999.0)), 86'399'999);
@@ -112,7 +112,8 @@ TEST_P(TimeTextTable, FormsSecondsAndMilliseconds)
 INSTANTIATE_TEST_SUITE_P(Examples, TimeTextTable,
                          ::testing::Values(TimeTextCase{0, u"0m秒"}, TimeTextCase{287, u"287m秒"},
                                            TimeTextCase{999, u"999m秒"}, TimeTextCase{1000, u"1秒　0m秒"},
-                                           TimeTextCase{1050, u"1秒　50m秒"}, TimeTextCase{61005, u"61秒　5m秒"},
+                                           TimeTextCase{1050, u"1秒　50m秒"},
+                                           TimeTextCase{61005, u"61秒　5m秒"},
                                            TimeTextCase{12345, u"12秒　345m秒"}));
 
 TEST(RunAverage, RoundsToNearest)

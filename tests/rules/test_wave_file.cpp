@@ -48,15 +48,15 @@ TEST_P(WaveTable, HeaderMatchesTheCueFormat)
     EXPECT_FALSE(WaveToMono(bytes, *info, 48000).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cues, WaveTable,
-                         ::testing::Values(WaveCase{"BIRD", 3100, 11025, 8, 1, 3056, {"fmt ", "data"}},
-                                           WaveCase{"KASYA", 6242, 22050, 8, 1, 6174, {"fmt ", "data", "cue ", "LIST"}},
-                                           WaveCase{"TIGER", 101822, 22050, 16, 2, 101778, {"fmt ", "data"}},
-                                           WaveCase{"KARASU", 99682, 22050, 16, 2, 99638, {"fmt ", "data"}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cues, WaveTable,
+    ::testing::Values(WaveCase{"BIRD", 3100, 11025, 8, 1, 3056, {"fmt ", "data"}},
+                      WaveCase{"KASYA", 6242, 22050, 8, 1, 6174, {"fmt ", "data", "cue ", "LIST"}},
+                      WaveCase{"TIGER", 101822, 22050, 16, 2, 101778, {"fmt ", "data"}},
+                      WaveCase{"KARASU", 99682, 22050, 16, 2, 99638, {"fmt ", "data"}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
-template <qsizetype N>
-QByteArray Bytes(const char (&literal)[N])
+template <qsizetype N> QByteArray Bytes(const char (&literal)[N])
 {
     return QByteArray(literal, N - 1); // every byte, NULs included
 }

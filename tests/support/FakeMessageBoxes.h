@@ -8,8 +8,7 @@
 
 #include <vector>
 
-class FakeMessageBoxes : public MessageBoxes
-{
+class FakeMessageBoxes : public MessageBoxes {
 public:
     enum class Kind { Notice, Error, Question, Beep };
     struct Message {
@@ -17,7 +16,10 @@ public:
         QString text;
         QString caption;
     };
-    void showNotice(const QString &text, QWidget *) override { messages.push_back({Kind::Notice, text, AppTitle}); }
+    void showNotice(const QString &text, QWidget *) override
+    {
+        messages.push_back({Kind::Notice, text, AppTitle});
+    }
     void showError(const QString &message, QWidget *) override
     {
         messages.push_back({Kind::Error, ErrorBoxText(message), AppTitle});

@@ -5,8 +5,7 @@
 
 #include <QStringList>
 
-class FakeSoundCues : public SoundCues
-{
+class FakeSoundCues : public SoundCues {
 public:
     void PlayResSound(const QString &name) override { played << name; }
     QStringList played;

@@ -5,8 +5,7 @@
 
 #include <vector>
 
-class FakeWaitTimer : public WaitTimer
-{
+class FakeWaitTimer : public WaitTimer {
 public:
     void start(int ms) override
     {

@@ -3,8 +3,8 @@
 
 #include "subject/FolderDialog.h"
 
-#include "QtPrinters.h"
 #include "ModalHelpers.h"
+#include "QtPrinters.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -52,11 +52,12 @@ TEST(FolderDialog, OpensAtTheInitialFolderAndReturnsTheChoice)
     QStringList changes;
     bool shown = false;
     browse.OnShow = [&](FolderDialog *) { shown = true; };
-    browse.OnSelectionChanged = [&](FolderDialog *, QDialog *, const QString &path, QString &status, bool &ok) {
-        changes << path;
-        status = QStringLiteral("選択中");
-        EXPECT_TRUE(ok);
-    };
+    browse.OnSelectionChanged
+        = [&](FolderDialog *, QDialog *, const QString &path, QString &status, bool &ok) {
+              changes << path;
+              status = QStringLiteral("選択中");
+              EXPECT_TRUE(ok);
+          };
     QString caption;
     bool setterIgnored = false;
     auto answered = OnNextModal([&](QWidget *dialog) {
@@ -115,7 +116,8 @@ TEST(FolderDialog, ATypedPathChoosesItsFolder)
         auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("FolderPath"));
         edit->selectAll();
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, folder, Qt::NoModifier);
-        QTRY_COMPARE(dialog->findChild<QTreeView *>()->currentIndex().data().toString(), QStringLiteral("３年"));
+        QTRY_COMPARE(dialog->findChild<QTreeView *>()->currentIndex().data().toString(),
+                     QStringLiteral("３年"));
         QTest::mouseClick(OkButton(dialog), Qt::LeftButton);
     });
     EXPECT_TRUE(browse.Execute());

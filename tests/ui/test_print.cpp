@@ -28,8 +28,9 @@ TEST(Print, APdfFileKeepsTheHeadingAndTheTimes)
     session.subject = {QStringLiteral("２年"), 1203, QStringLiteral("山田太郎")};
     SetTitles(session.results, TableTitles, 6);
     OpenRunRow(session.results, session.run.currentRow, false, QStringLiteral("光の刺激"));
-    const QStringList times = {QStringLiteral("250m秒"), QStringLiteral("260m秒"), QStringLiteral("1秒　270m秒"),
-                               QStringLiteral("281m秒"), QStringLiteral("300m秒"), QStringLiteral("472m秒")};
+    const QStringList times
+        = {QStringLiteral("250m秒"), QStringLiteral("260m秒"), QStringLiteral("1秒　270m秒"),
+           QStringLiteral("281m秒"), QStringLiteral("300m秒"), QStringLiteral("472m秒")};
     for (int col = 1; col <= 6; ++col)
         session.results.setCell(col, 1, times[col - 1]);
 
@@ -46,7 +47,8 @@ TEST(Print, APdfFileKeepsTheHeadingAndTheTimes)
     // The text layout turns every blank into spaces of its own choosing.
     const auto squeezed = [](QString s) { return s.remove(u' ').remove(u'\u3000').remove(u'\n'); };
     const QString text = squeezed(QString::fromUtf8(extract.readAllStandardOutput()));
-    EXPECT_TRUE(text.contains(squeezed(QStringLiteral("２年 １２組 ３番　　氏名：山田太郎")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(squeezed(QStringLiteral("２年 １２組 ３番　　氏名：山田太郎"))))
+        << text.toStdString();
     for (const QString &t : times)
         EXPECT_TRUE(text.contains(squeezed(t))) << t.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("光の刺激")));

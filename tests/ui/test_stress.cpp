@@ -115,7 +115,8 @@ TEST(Stress, FiftyPressesASecondKeepTheRowConsistent)
     EXPECT_GT(waitsCut, 10);
     EXPECT_GT(checks, 20);
     EXPECT_GT(results, 3);
-    std::printf("%d presses, %d checks, %d waits cut short, %d results\n", presses, checks, waitsCut, results);
+    std::printf("%d presses, %d checks, %d waits cut short, %d results\n", presses, checks, waitsCut,
+                results);
     if (w) {
         w->close();
         EXPECT_FALSE(table.cell(6, row).isEmpty());

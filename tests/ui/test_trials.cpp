@@ -15,8 +15,8 @@
 
 #include "FakeSoundCues.h"
 
-#include "QtPrinters.h"
 #include "ModalHelpers.h"
+#include "QtPrinters.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -26,8 +26,7 @@
 
 namespace {
 
-class Trials : public ::testing::Test
-{
+class Trials : public ::testing::Test {
 protected:
     void SetUp() override { session.run.currentRow = 1; }
     // Ends the running wait at once.
@@ -38,8 +37,7 @@ protected:
     }
     QString cell(int col) const { return table.cell(col, session.run.currentRow); }
     // The trial window deletes itself when it closes.
-    template <class Window>
-    QPointer<Window> open()
+    template <class Window> QPointer<Window> open()
     {
         QPointer<Window> w = new Window(session, table, cues);
         w->showTrialWindow();

@@ -35,8 +35,7 @@ namespace {
 
 using Kind = FakeMessageBoxes::Kind;
 
-class Windows : public ::testing::Test
-{
+class Windows : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -113,8 +112,8 @@ TEST_F(Windows, SubjectEntryWithoutRosterAsksForTheName)
 
 TEST_F(Windows, SubjectEntryLooksNamesUpInTheRoster)
 {
-    writeRoster(QStringLiteral("２年"), QStringLiteral("1201,a,山田太郎\r\n1203,c,髙橋花子\r\n1203,d,二人目\r\n")
-                                           .toUtf8());
+    writeRoster(QStringLiteral("２年"),
+                QStringLiteral("1201,a,山田太郎\r\n1203,c,髙橋花子\r\n1203,d,二人目\r\n").toUtf8());
     SubjectDialog dialog(session, boxes);
     dialog.show();
     EXPECT_TRUE(dialog.numberField->isVisible());
@@ -185,7 +184,8 @@ TEST_F(Windows, TitleMenuStartsAfterTheDialogAndClearsTheTable)
     auto answered = OnNextModal([](QWidget *modal) {
         auto *dialog = qobject_cast<SubjectDialog *>(modal);
         ASSERT_TRUE(dialog);
-        QTest::sendKeyEvent(QTest::Click, dialog->nameField, Qt::Key_unknown, QStringLiteral("山田"), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, dialog->nameField, Qt::Key_unknown, QStringLiteral("山田"),
+                            Qt::NoModifier);
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     });
     TitleWindow title(session, boxes, sound);
@@ -256,9 +256,10 @@ TEST(Links, MailLinkTextAndItsEncoding)
     const QString head = QStringLiteral("mailto:") + MakerMail + u'?';
     EXPECT_EQ(MailtoText(head, QStringLiteral("ミルトア")),
               QStringLiteral("mailto:miltoa@example.org?subject=『ミルトア』Ver 0.5 について&body= &"));
-    EXPECT_EQ(MailtoUrl(head, QStringLiteral("ミルトア")).toEncoded(),
-              QByteArray("mailto:miltoa@example.org?subject=%E3%80%8E%E3%83%9F%E3%83%AB%E3%83%88%E3%82%A2%E3%80%8F"
-                         "Ver%200.5%20%E3%81%AB%E3%81%A4%E3%81%84%E3%81%A6&body=%20&"));
+    EXPECT_EQ(
+        MailtoUrl(head, QStringLiteral("ミルトア")).toEncoded(),
+        QByteArray("mailto:miltoa@example.org?subject=%E3%80%8E%E3%83%9F%E3%83%AB%E3%83%88%E3%82%A2%E3%80%8F"
+                   "Ver%200.5%20%E3%81%AB%E3%81%A4%E3%81%84%E3%81%A6&body=%20&"));
 }
 
 TEST(Help, FindsTheHelpBesideTheProgram)
