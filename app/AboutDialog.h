@@ -9,7 +9,8 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-class AboutDialog : public QDialog {
+class AboutDialog : public QDialog
+{
     Q_OBJECT
 public:
     explicit AboutDialog(QWidget *parent = nullptr);

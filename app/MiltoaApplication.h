@@ -7,7 +7,8 @@
 
 #include <QApplication>
 
-class MiltoaApplication : public QApplication {
+class MiltoaApplication : public QApplication
+{
     Q_OBJECT
 public:
     MiltoaApplication(int &argc, char **argv);

@@ -9,7 +9,8 @@
 
 #include <memory>
 
-class SingleInstance : public QObject {
+class SingleInstance : public QObject
+{
     Q_OBJECT
 public:
     explicit SingleInstance(const QString &name, QObject *parent = nullptr);

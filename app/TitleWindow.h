@@ -26,7 +26,8 @@ class ResultsTableWindow;
 class Session;
 class SoundCues;
 
-class TitleWindow : public QWidget {
+class TitleWindow : public QWidget
+{
     Q_OBJECT
 public:
     TitleWindow(Session &session, MessageBoxes &messages, SoundCues &sound, QWidget *parent = nullptr);

@@ -4,7 +4,8 @@
 
 #include <QLabel>
 
-class CommandLabel : public QLabel {
+class CommandLabel : public QLabel
+{
     Q_OBJECT
 public:
     using QLabel::QLabel;

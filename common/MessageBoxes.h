@@ -7,7 +7,8 @@
 
 class QWidget;
 
-class MessageBoxes {
+class MessageBoxes
+{
 public:
     virtual ~MessageBoxes() = default;
     virtual void showNotice(const QString &text, QWidget *parent) = 0;
@@ -18,7 +19,8 @@ public:
     virtual void beep() = 0;
 };
 
-class QtMessageBoxes final : public MessageBoxes {
+class QtMessageBoxes final : public MessageBoxes
+{
 public:
     void showNotice(const QString &text, QWidget *parent) override;
     void showError(const QString &message, QWidget *parent) override;

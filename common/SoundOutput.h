@@ -7,7 +7,8 @@
 
 #include <memory>
 
-class SoundOutput final : public SoundCues {
+class SoundOutput final : public SoundCues
+{
 public:
     SoundOutput();
     ~SoundOutput() override;

@@ -9,7 +9,8 @@
 class QPainter;
 class QPrinter;
 
-class PainterCanvas final : public PrintCanvas {
+class PainterCanvas final : public PrintCanvas
+{
 public:
     PainterCanvas(QPainter &painter, QPrinter &printer);
     void setFont(const QString &name, int pointSize) override;

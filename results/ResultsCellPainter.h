@@ -4,7 +4,8 @@
 
 #include <QStyledItemDelegate>
 
-class ResultsCellPainter : public QStyledItemDelegate {
+class ResultsCellPainter : public QStyledItemDelegate
+{
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

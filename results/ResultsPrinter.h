@@ -16,7 +16,8 @@ class QWidget;
 inline const QString NoPrinterMessage = QStringLiteral("TNkPrinter.CheckNoPrinter: No Printer");
 inline const QString InvalidPrinterMessage = QStringLiteral("選択したプリンタは有効ではありません");
 
-class ResultsPrinter final : public PrinterDevice {
+class ResultsPrinter final : public PrinterDevice
+{
 public:
     ResultsPrinter();
     QPrinter &printer() { return m_printer; }

@@ -12,7 +12,8 @@
 class QTableView;
 class Session;
 
-class ResultsTableWindow : public QWidget, public RunTable {
+class ResultsTableWindow : public QWidget, public RunTable
+{
     Q_OBJECT
 public:
     explicit ResultsTableWindow(Session &session, QWidget *parent = nullptr);

@@ -6,7 +6,8 @@
 
 #include <stdexcept>
 
-class AppError : public std::runtime_error {
+class AppError : public std::runtime_error
+{
 public:
     explicit AppError(const QString &message)
         : std::runtime_error(message.toStdString())

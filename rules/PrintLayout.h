@@ -7,7 +7,8 @@
 
 #include <functional>
 
-class PrintCanvas {
+class PrintCanvas
+{
 public:
     virtual ~PrintCanvas() = default;
     virtual void setFont(const QString &name, int pointSize) = 0;
@@ -24,7 +25,8 @@ public:
 };
 
 // The printer object: orientation, one job with pages.
-class PrinterDevice {
+class PrinterDevice
+{
 public:
     virtual ~PrinterDevice() = default;
     virtual void setPortrait() = 0;                          // throws AppError

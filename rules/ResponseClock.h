@@ -29,14 +29,16 @@ std::int64_t MsOfDay(double reading);
 std::int32_t TrialTime(double startTime, double clickTime);
 
 // The clock as the run protocol reads it; tests give it fake time.
-class ResponseClock {
+class ResponseClock
+{
 public:
     virtual ~ResponseClock() = default;
     virtual double now() = 0;
 };
 
 // The real clock, anchored when it is made (once, at program start).
-class SteadyResponseClock final : public ResponseClock {
+class SteadyResponseClock final : public ResponseClock
+{
 public:
     SteadyResponseClock()
         : m_anchor(AnchorClock())

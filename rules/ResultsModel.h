@@ -8,7 +8,8 @@
 
 #include <vector>
 
-class ResultsModel : public QAbstractTableModel {
+class ResultsModel : public QAbstractTableModel
+{
     Q_OBJECT
 public:
     static constexpr int ColumnCount = 7;

@@ -19,7 +19,8 @@ constexpr std::int32_t HighestNumber = 9999;
 // Reads lines as the roster format defines them: a line ends at LF (a CR
 // before it belongs to the break), and reading stops after a line that is
 // followed by the end of the data, a CR (an empty line) or Ctrl-Z.
-class RosterLineReader {
+class RosterLineReader
+{
 public:
     explicit RosterLineReader(QIODevice &device)
         : m_device(device)

@@ -26,7 +26,8 @@ QString TrialLabel(int trialNumber);
 // sound run.
 QString FalseStartSound(StimulusKind kind);
 
-class RunProtocol {
+class RunProtocol
+{
 public:
     RunProtocol(StimulusKind kind, ResponseClock &clock, WaitTimer &timer, TrialView &view, RunTable &table,
                 RunState &run);

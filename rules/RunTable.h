@@ -3,7 +3,8 @@
 
 #include <QString>
 
-class RunTable {
+class RunTable
+{
 public:
     virtual ~RunTable() = default;
     virtual void openRunRow(const QString &stimulus) = 0;

@@ -10,7 +10,8 @@
 
 #include <QString>
 
-class Session {
+class Session
+{
 public:
     Session() = default;
     Session(const Session &) = delete;

@@ -5,7 +5,8 @@
 
 #include <QString>
 
-class SoundCues {
+class SoundCues
+{
 public:
     virtual ~SoundCues() = default;
     virtual void PlayResSound(const QString &name) = 0;

@@ -3,7 +3,8 @@
 
 #include <QString>
 
-class TrialView {
+class TrialView
+{
 public:
     virtual ~TrialView() = default;
     virtual void prepareStimulus() = 0; // at Start, before the instructions go

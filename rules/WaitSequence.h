@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-class WaitSequence {
+class WaitSequence
+{
 public:
     // A pseudo-random whole number 0 .. n - 1.
     int RandomBelow(int n);

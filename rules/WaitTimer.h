@@ -2,7 +2,8 @@
 // The one-shot timer of the wait before a stimulus, as the run protocol
 // arms it; tests fire it themselves.
 
-class WaitTimer {
+class WaitTimer
+{
 public:
     virtual ~WaitTimer() = default;
     virtual void start(int ms) = 0;

@@ -58,7 +58,8 @@ QString SpecialRootPath(SpecialFolder dir);
 // The window's place when it opens: centred when left and top are both 0.
 QRect BrowseDialogRect(int left, int top, int width, int height, const QRect &screen);
 
-class FolderDialog : public QObject {
+class FolderDialog : public QObject
+{
     Q_OBJECT
 public:
     using BrowseEvent = std::function<void(FolderDialog *sender)>;

@@ -20,7 +20,8 @@ class Session;
 // True when the text holds anything besides half- and full-width blanks.
 bool HasName(const QString &text);
 
-class SubjectDialog : public QDialog {
+class SubjectDialog : public QDialog
+{
     Q_OBJECT
 public:
     SubjectDialog(Session &session, MessageBoxes &messages, QWidget *parent = nullptr);

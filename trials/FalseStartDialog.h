@@ -9,7 +9,8 @@ class QFrame;
 class QLabel;
 class SoundCues;
 
-class FalseStartDialog : public QDialog {
+class FalseStartDialog : public QDialog
+{
     Q_OBJECT
 public:
     // over: the trial window to centre over.

@@ -5,7 +5,8 @@
 
 class TigerPicture;
 
-class LightTrialWindow : public TrialWindow {
+class LightTrialWindow : public TrialWindow
+{
     Q_OBJECT
 public:
     LightTrialWindow(Session &session, RunTable &table, SoundCues &sound);

@@ -6,7 +6,8 @@
 
 #include <QTimer>
 
-class PreciseWaitTimer final : public WaitTimer {
+class PreciseWaitTimer final : public WaitTimer
+{
 public:
     PreciseWaitTimer();
     void start(int ms) override;

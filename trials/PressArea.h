@@ -3,7 +3,8 @@
 
 #include <QWidget>
 
-class PressArea : public QWidget {
+class PressArea : public QWidget
+{
     Q_OBJECT
 public:
     using QWidget::QWidget;

@@ -3,7 +3,8 @@
 
 #include "trials/TrialWindow.h"
 
-class SoundTrialWindow : public TrialWindow {
+class SoundTrialWindow : public TrialWindow
+{
     Q_OBJECT
 public:
     SoundTrialWindow(Session &session, RunTable &table, SoundCues &sound);

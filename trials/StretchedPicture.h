@@ -6,7 +6,8 @@
 
 #include <QImage>
 
-class StretchedPicture : public PressArea {
+class StretchedPicture : public PressArea
+{
     Q_OBJECT
 public:
     StretchedPicture(const QString &resource, QWidget *parent);

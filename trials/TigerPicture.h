@@ -8,7 +8,8 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
-class TigerPicture : public PressArea {
+class TigerPicture : public PressArea
+{
     Q_OBJECT
 public:
     explicit TigerPicture(QWidget *parent);

@@ -8,7 +8,8 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-class TrialResultDialog : public QDialog {
+class TrialResultDialog : public QDialog
+{
     Q_OBJECT
 public:
     // over: the trial window to centre over and to take frame margins from.

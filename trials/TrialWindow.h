@@ -25,7 +25,8 @@ struct TrialDesign {
     int buttonBottomGap; // Start button's distance from the bottom
 };
 
-class TrialWindow : public QWidget, public TrialView {
+class TrialWindow : public QWidget, public TrialView
+{
     Q_OBJECT
 public:
     TrialWindow(const TrialDesign &design, Session &session, RunTable &table, SoundCues &sound);

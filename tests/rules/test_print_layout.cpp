@@ -12,7 +12,8 @@
 
 namespace {
 
-class RecordingCanvas : public PrintCanvas {
+class RecordingCanvas : public PrintCanvas
+{
 public:
     RecordingCanvas(int dpi, int width)
         : dpi(dpi)
@@ -42,7 +43,8 @@ public:
     QStringList log;
 };
 
-class RecordingPrinter : public PrinterDevice {
+class RecordingPrinter : public PrinterDevice
+{
 public:
     RecordingPrinter(int dpi, int width)
         : canvas(dpi, width)

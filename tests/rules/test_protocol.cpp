@@ -18,7 +18,8 @@
 
 namespace {
 
-class Protocol : public ::testing::TestWithParam<StimulusKind> {
+class Protocol : public ::testing::TestWithParam<StimulusKind>
+{
 protected:
     void SetUp() override
     {

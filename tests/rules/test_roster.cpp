@@ -28,7 +28,8 @@ struct SplitCase {
     const char16_t *name;
 };
 
-class SplitTable : public ::testing::TestWithParam<SplitCase> {};
+class SplitTable : public ::testing::TestWithParam<SplitCase>
+{};
 
 TEST_P(SplitTable, TakesFieldsOneAndThree)
 {
@@ -62,7 +63,8 @@ struct ParseCase {
     QStringList numbersAndNames;
 };
 
-class ParseTable : public ::testing::TestWithParam<ParseCase> {};
+class ParseTable : public ::testing::TestWithParam<ParseCase>
+{};
 
 TEST_P(ParseTable, ReadsUpToTheStopPoint)
 {

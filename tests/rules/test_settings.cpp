@@ -129,7 +129,8 @@ TEST(IniWrite, BlanksAroundAValueSurviveTheRoundTrip)
     }
 }
 
-class SettingsFile : public ::testing::Test {
+class SettingsFile : public ::testing::Test
+{
 protected:
     QString path() const { return dir.filePath(QStringLiteral("miltoa.ini")); }
     void write(const QByteArray &bytes)

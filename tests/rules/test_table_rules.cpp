@@ -10,7 +10,8 @@
 
 namespace {
 
-class TableRules : public ::testing::Test {
+class TableRules : public ::testing::Test
+{
 protected:
     void SetUp() override { SetTitles(grid, TableTitles, 6); }
     ResultsModel grid;

@@ -102,7 +102,8 @@ struct TimeTextCase {
     const char16_t *text;
 };
 
-class TimeTextTable : public ::testing::TestWithParam<TimeTextCase> {};
+class TimeTextTable : public ::testing::TestWithParam<TimeTextCase>
+{};
 
 TEST_P(TimeTextTable, FormsSecondsAndMilliseconds)
 {

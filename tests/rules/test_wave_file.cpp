@@ -21,7 +21,8 @@ struct WaveCase {
     std::vector<QByteArray> chunks;
 };
 
-class WaveTable : public ::testing::TestWithParam<WaveCase> {};
+class WaveTable : public ::testing::TestWithParam<WaveCase>
+{};
 
 TEST_P(WaveTable, HeaderMatchesTheCueFormat)
 {

@@ -3,7 +3,8 @@
 
 #include "rules/ResponseClock.h"
 
-class FakeClock : public ResponseClock {
+class FakeClock : public ResponseClock
+{
 public:
     static constexpr double Day = 46000;
     double now() override

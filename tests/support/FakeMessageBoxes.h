@@ -8,7 +8,8 @@
 
 #include <vector>
 
-class FakeMessageBoxes : public MessageBoxes {
+class FakeMessageBoxes : public MessageBoxes
+{
 public:
     enum class Kind { Notice, Error, Question, Beep };
     struct Message {

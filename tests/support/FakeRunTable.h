@@ -6,7 +6,8 @@
 #include "rules/RunTable.h"
 #include "rules/TableRules.h"
 
-class FakeRunTable : public RunTable {
+class FakeRunTable : public RunTable
+{
 public:
     explicit FakeRunTable(RunState &run)
         : m_run(run)

@@ -5,7 +5,8 @@
 
 #include <QStringList>
 
-class FakeSoundCues : public SoundCues {
+class FakeSoundCues : public SoundCues
+{
 public:
     void PlayResSound(const QString &name) override { played << name; }
     QStringList played;

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-class FakeTrialView : public TrialView {
+class FakeTrialView : public TrialView
+{
 public:
     void prepareStimulus() override { log.push_back("prepare"); }
     void hideInstructions() override { log.push_back("hide"); }

@@ -5,7 +5,8 @@
 
 #include <vector>
 
-class FakeWaitTimer : public WaitTimer {
+class FakeWaitTimer : public WaitTimer
+{
 public:
     void start(int ms) override
     {

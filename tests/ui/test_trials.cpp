@@ -26,7 +26,8 @@
 
 namespace {
 
-class Trials : public ::testing::Test {
+class Trials : public ::testing::Test
+{
 protected:
     void SetUp() override { session.run.currentRow = 1; }
     // Ends the running wait at once.

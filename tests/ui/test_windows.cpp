@@ -35,7 +35,8 @@ namespace {
 
 using Kind = FakeMessageBoxes::Kind;
 
-class Windows : public ::testing::Test {
+class Windows : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
