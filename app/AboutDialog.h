@@ -2,14 +2,14 @@
 // The About box: name, version, the web page and mail links and two buttons
 // that copy those addresses.
 
-#include <QDialog>
+#include "common/NoEscapeDialog.h"
 
 class CommandLabel;
 class QFrame;
 class QLabel;
 class QPushButton;
 
-class AboutDialog : public QDialog
+class AboutDialog : public NoEscapeDialog
 {
     Q_OBJECT
 public:

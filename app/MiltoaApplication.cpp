@@ -3,6 +3,10 @@
 #include "common/Fonts.h"
 #include "rules/AppError.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 MiltoaApplication::MiltoaApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
@@ -26,5 +30,11 @@ void PrepareUi()
     QApplication::setApplicationName(QStringLiteral("miltoa"));
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFontSubstitutions();
+    // The program speaks Japanese whatever the desktop's language, and so do
+    // Qt's own buttons and dialogs (message boxes, the printer setup).
+    auto *translator = new QTranslator(qApp);
+    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
     QApplication::setFont(UiFont(FontGothicP, 12));
 }

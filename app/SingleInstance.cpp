@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <unistd.h>
 
@@ -44,17 +45,26 @@ bool SingleInstance::becomeFirst()
     // A lock whose process is gone is taken over at once.
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0)) {
-        m_server.listen(m_name);
+        m_listening = m_server.listen(m_name);
         return true;
     }
+    // The running copy listens right after it takes the lock; a start in the
+    // same instant tries a little longer before it gives up on it.
     QLocalSocket socket;
     socket.setServerName(m_name);
     socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    socket.connectToServer();
-    if (socket.waitForConnected(500)) {
-        socket.write(RaiseRequest);
-        socket.waitForBytesWritten(500);
-        socket.waitForDisconnected(300);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        socket.connectToServer();
+        if (socket.waitForConnected(200)) {
+            socket.write(RaiseRequest);
+            socket.waitForBytesWritten(500);
+            socket.waitForDisconnected(300);
+            return false;
+        }
+        socket.abort();
+        QThread::msleep(100);
     }
-    return false;
+    // A running copy that cannot be reached cannot be brought to the front;
+    // rather than refuse to start without a word, this copy runs on its own.
+    return true;
 }

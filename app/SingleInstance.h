@@ -16,9 +16,13 @@ public:
     explicit SingleInstance(const QString &name, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // True for the first copy (which then listens for requests); a later copy
-    // hands the "come to the front" request over and gets false.
+    // True for the copy that is to run: the first one (which then listens for
+    // requests), or a later one that finds the running copy unreachable. A
+    // later copy that reaches it hands the "come to the front" request over
+    // and gets false.
     bool becomeFirst();
+    // This copy takes requests from later starts.
+    bool listening() const { return m_listening; }
     QString serverName() const { return m_name; }
 
 signals:
@@ -28,6 +32,7 @@ private:
     QString m_name;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer m_server;
+    bool m_listening = false;
 };
 
 // The lock and socket name for this user.

@@ -6,6 +6,7 @@
 #include "common/Fonts.h"
 #include "common/MessageBoxes.h"
 #include "results/ResultsTableWindow.h"
+#include "rules/AppError.h"
 #include "rules/IniFile.h"
 #include "rules/Paths.h"
 #include "rules/Session.h"
@@ -54,13 +55,15 @@ QToolButton *MakePictureButton(QWidget *parent, const QString &name, const QStri
 
 } // namespace
 
-TitleWindow::TitleWindow(Session &session, MessageBoxes &messages, SoundCues &sound, QWidget *parent)
+TitleWindow::TitleWindow(Session &session, MessageBoxes &messages, SoundCues &sound,
+                         const QString &settingsFile, QWidget *parent)
     : QWidget(parent,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_session(session)
     , m_messages(messages)
     , m_sound(sound)
+    , m_settingsFile(settingsFile)
 {
     setObjectName(QStringLiteral("title"));
     setWindowTitle(QStringLiteral("ミルトア"));
@@ -96,7 +99,7 @@ TitleWindow::TitleWindow(Session &session, MessageBoxes &messages, SoundCues &so
     connect(helpButton, &QToolButton::clicked, this, &TitleWindow::showHelp);
     connect(printerSetupButton, &QToolButton::clicked, this, &TitleWindow::setUpPrinter);
 
-    LoadSettings(m_session);
+    LoadSettings(m_session, m_settingsFile);
     m_session.run.currentRow = 1;
     m_subjectConfirmed = askForSubject();
     // The table takes the pupil's name into its caption when it is made.
@@ -136,7 +139,7 @@ void TitleWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_closing) {
         m_closing = true;
-        SaveSettings(m_session);
+        SaveSettings(m_session, m_settingsFile);
         // exit() rather than quit(): quit() would first ask every window to close.
         QCoreApplication::exit(0);
     }
@@ -174,9 +177,16 @@ void TitleWindow::printResults()
         m_messages.showNotice(QStringLiteral("実験結果がないので、印刷できません。"), this);
         return;
     }
-    if (m_messages.askYesNo(QStringLiteral("あなたの反応結果を印刷しますか？"), QStringLiteral("印刷確認"),
-                            this))
+    if (!m_messages.askYesNo(QStringLiteral("あなたの反応結果を印刷しますか？"), QStringLiteral("印刷確認"),
+                             this))
+        return;
+    // The command's own boundary: a printing error ends the command with the
+    // error box, and never unwinds through Qt's event handling.
+    try {
         PrintResults(m_session.results, m_session.subject, 6, m_printer);
+    } catch (const AppError &error) {
+        m_messages.showError(error.message(), this);
+    }
 }
 
 void TitleWindow::showAbout()

@@ -30,7 +30,9 @@ class TitleWindow : public QWidget
 {
     Q_OBJECT
 public:
-    TitleWindow(Session &session, MessageBoxes &messages, SoundCues &sound, QWidget *parent = nullptr);
+    // settingsFile: where the roster folder is remembered.
+    TitleWindow(Session &session, MessageBoxes &messages, SoundCues &sound, const QString &settingsFile,
+                QWidget *parent = nullptr);
     ~TitleWindow() override;
 
     CommandLabel *lightRunLink = nullptr;
@@ -69,6 +71,7 @@ private:
     Session &m_session;
     MessageBoxes &m_messages;
     SoundCues &m_sound;
+    QString m_settingsFile;
     ResultsPrinter m_printer;
     std::unique_ptr<ResultsTableWindow> m_table;
     QPointer<TrialWindow> m_trial;

@@ -5,6 +5,7 @@
 #include "app/TitleWindow.h"
 #include "common/MessageBoxes.h"
 #include "common/SoundOutput.h"
+#include "rules/IniFile.h"
 #include "rules/Session.h"
 
 #include <QTimer>
@@ -33,7 +34,7 @@ int main(int argc, char **argv)
     TitleWindow *titleWindow = nullptr; // none yet while the pupil is asked for
     QObject::connect(&instance, &SingleInstance::raiseRequested, &app,
                      [&titleWindow] { ComeToFront(titleWindow); });
-    TitleWindow title(session, messages, sound);
+    TitleWindow title(session, messages, sound, SettingsFilePath());
     titleWindow = &title;
     title.show();
     return app.exec();

@@ -3,53 +3,46 @@
 #include "rules/AppInfo.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QStandardPaths>
 
-namespace {
-
-QString DesktopEntryPath(const QString &entry)
-{
-    return QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entry);
-}
-
-} // namespace
-
-bool ReadRegDefault(QString &commandLine)
+std::optional<HtmlHandler> DefaultHtmlHandler()
 {
     const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (xdgMime.isEmpty())
-        return false;
+        return std::nullopt;
     QProcess query;
     query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
-    if (!query.waitForFinished(3000) || query.exitCode() != 0)
-        return false;
-    const QString entry = QString::fromUtf8(query.readAllStandardOutput()).trimmed();
-    const QString path = entry.isEmpty() ? QString() : DesktopEntryPath(entry);
-    if (path.isEmpty())
-        return false;
-    QSettings desktop(path, QSettings::IniFormat);
-    commandLine = desktop.value(QStringLiteral("Desktop Entry/Exec")).toString();
-    return true;
+    // A short bound: the teacher's click waits on this answer.
+    if (!query.waitForFinished(500) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) {
+        query.kill();
+        query.waitForFinished(100);
+        return std::nullopt;
+    }
+    const QString name = QString::fromUtf8(query.readAllStandardOutput()).trimmed();
+    const QString path
+        = name.isEmpty() ? QString() : QStandardPaths::locate(QStandardPaths::ApplicationsLocation, name);
+    QFile file(path);
+    if (path.isEmpty() || file.size() > 1024 * 1024 || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const auto entry = ParseDesktopEntry(file.readAll());
+    if (!entry)
+        return std::nullopt;
+    return HtmlHandler{*entry, path};
 }
 
 bool OpenURL(const QString &url)
 {
     if (QDesktopServices::openUrl(QUrl(url)))
         return true;
-    QString commandLine;
-    if (!ReadRegDefault(commandLine))
+    const auto handler = DefaultHtmlHandler();
+    if (!handler)
         return false;
-    // The desktop's field codes stand where Windows writes "%1".
-    for (const char *code : {"%u", "%U", "%f", "%F"})
-        commandLine.replace(QLatin1String(code), QStringLiteral("%1"));
-    QStringList arguments
-        = QProcess::splitCommand(QString::fromUtf8(RemovePlaceholder(commandLine.toUtf8())));
+    QStringList arguments = DesktopExecArguments(handler->entry, handler->path, url);
     if (arguments.isEmpty())
         return false;
     const QString program = arguments.takeFirst();
-    arguments << url;
     return QProcess::startDetached(program, arguments);
 }
 

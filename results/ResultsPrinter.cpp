@@ -2,8 +2,10 @@
 
 #include "rules/AppError.h"
 
+#include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 ResultsPrinter::ResultsPrinter()
     : m_printer(QPrinter::HighResolution)
@@ -43,11 +45,21 @@ void ResultsPrinter::endDoc()
     m_painter.end();
 }
 
-void ResultsPrinter::runSetupDialog(QWidget *parent)
+void ResultsPrinter::prepareSetupDialog(QPrintDialog &dialog)
 {
-    QPrintDialog dialog(&m_printer, parent);
     dialog.setWindowTitle(QStringLiteral("プリンタ設定"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    // The dialog only chooses the printer; its accept button says so rather
+    // than "印刷".
+    if (auto *buttons = dialog.findChild<QDialogButtonBox *>(QString(), Qt::FindDirectChildrenOnly))
+        if (QPushButton *accept = buttons->button(QDialogButtonBox::Ok))
+            accept->setText(PrinterSetupAcceptText);
+}
+
+void ResultsPrinter::runSetupDialog(QWidget *parent)
+{
+    QPrintDialog dialog(&m_printer, parent);
+    prepareSetupDialog(dialog);
     dialog.exec();
 }

@@ -11,9 +11,11 @@
 
 #include <memory>
 
+class QPrintDialog;
 class QWidget;
 
 inline const QString NoPrinterMessage = QStringLiteral("TNkPrinter.CheckNoPrinter: No Printer");
+inline const QString PrinterSetupAcceptText = QStringLiteral("このプリンタを使う");
 inline const QString InvalidPrinterMessage = QStringLiteral("選択したプリンタは有効ではありません");
 
 class ResultsPrinter final : public PrinterDevice
@@ -28,6 +30,8 @@ public:
 
     // "プリンタ設定": the print setup dialog; its choice serves later printouts.
     void runSetupDialog(QWidget *parent);
+    // The setup dialog as runSetupDialog shows it, for tests to look at.
+    static void prepareSetupDialog(QPrintDialog &dialog);
 
 private:
     QPrinter m_printer;

@@ -236,37 +236,62 @@ QString LoadRosterDir(const QString &iniPath, const QString &defaultDir)
     return IncludeBackslash(value);
 }
 
-bool SaveRosterDir(const QString &iniPath, const QString &rosterDir)
+std::optional<QByteArray> FileSettingsStorage::readWhole(const QString &path)
 {
-    QByteArray current;
-    QFile existing(iniPath);
-    if (existing.exists()) {
-        // A file too large to hold in memory is left alone rather than cut.
-        if (existing.size() > IniFileMaxBytes || !existing.open(QIODevice::ReadOnly))
-            return false;
-        current = existing.readAll();
-        existing.close();
+    QFile file(path);
+    if (!file.exists())
+        return QByteArray();
+    if (file.size() > IniFileMaxBytes || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const qint64 expected = file.size();
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || bytes.size() != expected)
+        return std::nullopt;
+    return bytes;
+}
+
+bool FileSettingsStorage::replace(const QString &path, const QByteArray &bytes)
+{
+    // No direct-write fallback: where no temporary file can be made beside
+    // the file, writing in place could leave it cut short.
+    QSaveFile out(path);
+    out.setDirectWriteFallback(false);
+    // Unbuffered, so that a failing write is seen here: QSaveFile misses an
+    // error in the final flush of its buffer and would rename a cut file.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        return false;
     }
-    const auto updated = WriteIniValue(current, DirectorySection, RosterDirKey, rosterDir);
-    if (!updated)
-        return false;
-    if (*updated == current)
-        return true;
-    QSaveFile out(iniPath);
-    out.setDirectWriteFallback(true);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(*updated);
     return out.commit();
 }
 
-void LoadSettings(Session &session)
+bool SaveRosterDir(const QString &iniPath, const QString &rosterDir, SettingsStorage &storage)
 {
-    session.rosterDir
-        = LoadRosterDir(SettingsFilePath(), ExtractFilePath(QCoreApplication::applicationFilePath()));
+    const std::optional<QByteArray> current = storage.readWhole(iniPath);
+    if (!current)
+        return false;
+    const auto updated = WriteIniValue(*current, DirectorySection, RosterDirKey, rosterDir);
+    if (!updated)
+        return false;
+    if (*updated == *current)
+        return true;
+    return storage.replace(iniPath, *updated);
 }
 
-void SaveSettings(const Session &session)
+bool SaveRosterDir(const QString &iniPath, const QString &rosterDir)
 {
-    SaveRosterDir(SettingsFilePath(), session.rosterDir);
+    FileSettingsStorage files;
+    return SaveRosterDir(iniPath, rosterDir, files);
+}
+
+void LoadSettings(Session &session, const QString &iniPath)
+{
+    session.rosterDir = LoadRosterDir(iniPath, ExtractFilePath(QCoreApplication::applicationFilePath()));
+}
+
+void SaveSettings(const Session &session, const QString &iniPath)
+{
+    SaveRosterDir(iniPath, session.rosterDir);
 }

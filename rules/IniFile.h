@@ -28,12 +28,36 @@ QString SettingsFilePath();
 // The roster folder stored in iniPath, or defaultDir; always with a final
 // separator.
 QString LoadRosterDir(const QString &iniPath, const QString &defaultDir);
-// Writes rosterDir into iniPath; false on any failure (nothing is changed).
+// How the settings file is read and replaced; tests put faults in.
+class SettingsStorage
+{
+public:
+    virtual ~SettingsStorage() = default;
+    // The whole file: empty when there is none; nothing when it exists but
+    // cannot be read completely, or is too large to hold in memory.
+    virtual std::optional<QByteArray> readWhole(const QString &path) = 0;
+    // Writes a temporary file beside the file and renames it over it; false
+    // leaves the old file as it was.
+    virtual bool replace(const QString &path, const QByteArray &bytes) = 0;
+};
+
+class FileSettingsStorage final : public SettingsStorage
+{
+public:
+    std::optional<QByteArray> readWhole(const QString &path) override;
+    bool replace(const QString &path, const QByteArray &bytes) override;
+};
+
+// Writes rosterDir into iniPath, keeping every other line. Nothing is
+// written unless the whole old file was read; false on any failure, and then
+// the old file is untouched.
+bool SaveRosterDir(const QString &iniPath, const QString &rosterDir, SettingsStorage &storage);
 bool SaveRosterDir(const QString &iniPath, const QString &rosterDir);
 
 class Session;
-// Sets the session's roster folder from the settings file.
-void LoadSettings(Session &session);
+// Sets the session's roster folder from the settings file; without one, the
+// program's own folder.
+void LoadSettings(Session &session, const QString &iniPath);
 // Writes the session's roster folder into the settings file; failures are
 // silent.
-void SaveSettings(const Session &session);
+void SaveSettings(const Session &session, const QString &iniPath);

@@ -21,3 +21,11 @@ QString ExtractFilePath(const QString &path)
 {
     return path.left(path.lastIndexOf(QDir::separator()) + 1);
 }
+
+QString AbsoluteFolderPath(const QString &base, const QString &typed)
+{
+    const QString path = QDir::fromNativeSeparators(typed);
+    if (path.isEmpty())
+        return {};
+    return QDir::cleanPath(QDir(QDir::fromNativeSeparators(base)).absoluteFilePath(path));
+}

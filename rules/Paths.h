@@ -9,3 +9,6 @@ QString IncludeBackslash(const QString &path);
 QString ChangeFileExt(const QString &path, const QString &ext);
 // The folder part of a path, including its final separator.
 QString ExtractFilePath(const QString &path);
+// A typed folder path made whole: native or '/' separators, a relative path
+// read against base (a full path), "." and ".." resolved.
+QString AbsoluteFolderPath(const QString &base, const QString &typed);

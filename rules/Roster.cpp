@@ -149,8 +149,8 @@ std::optional<QString> RosterFileName(const QString &rosterDir, const QString &g
 
 bool RosterFileExists(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.exists() && !info.isDir();
+    // Only a regular file: opening a pipe or a device would wait for ever.
+    return QFileInfo(path).isFile();
 }
 
 CsvFieldArray SplitCsvLine(const QString &line)
@@ -171,15 +171,27 @@ CsvFieldArray SplitCsvLine(const QString &line)
 
 RosterLoad LoadRosterFile(const QString &path)
 {
+    RosterLoad failed;
+    failed.status = RosterStatus::ReadError;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        failed.error = QStringLiteral("ファイルがありません");
+        return failed;
+    }
+    if (!info.isFile()) {
+        failed.error = QStringLiteral("ふつうのファイルではありません");
+        return failed;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        RosterLoad load;
-        load.status = RosterStatus::ReadError;
-        load.error = file.errorString();
-        return load;
+        failed.error = file.error() == QFileDevice::PermissionsError
+            ? QStringLiteral("読み取りが許可されていません")
+            : QStringLiteral("開けません");
+        return failed;
     }
     return ReadRoster(
-        file, [&file] { return file.seek(0); }, [&file] { return file.errorString(); });
+        file, [&file] { return file.seek(0); },
+        [] { return QStringLiteral("読み取り中にエラーが起きました"); });
 }
 
 RosterLoad ParseRoster(const QByteArray &bytes)

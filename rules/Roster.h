@@ -15,7 +15,8 @@ inline const QString NotCsvMessage = QStringLiteral("この名簿ファイルは
 
 // The roster file of a grade text, or none for "その他".
 std::optional<QString> RosterFileName(const QString &rosterDir, const QString &gradeText);
-// A file of that name exists (a folder does not count).
+// A regular file of that name exists (a folder, a pipe or a device does not
+// count).
 bool RosterFileExists(const QString &path);
 
 // Fields 1 to 4 of a line (index 0 unused).
@@ -33,7 +34,7 @@ struct RosterLoad {
     RosterStatus status = RosterStatus::Loaded;
     std::int32_t count = 0;           // lines with a comma up to the stop point
     std::vector<RosterEntry> entries; // the entries a typed number can find
-    QString error;                    // for ReadError
+    QString error;                    // for ReadError: why, in Japanese
 };
 
 // Reads a roster file. Of several lines with the same number only the first

@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libqt6svg6
   libsdl2-dev libgtest-dev libgmock-dev
   # run: Japanese fonts, the sound server client, printing, desktop links
-  fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils
+  fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils qt6-translations-l10n
   # test: X server, window manager, input, screenshots, accessibility
   xvfb openbox xdotool wmctrl x11-utils xauth imagemagick
   dbus-x11 at-spi2-core python3-pyatspi python3-xlib

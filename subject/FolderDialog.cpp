@@ -1,8 +1,11 @@
 #include "FolderDialog.h"
 
+#include "rules/Paths.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGuiApplication>
@@ -17,6 +20,33 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// Notes the first time the user scrolls, clicks or types in a tree.
+class UserTouch : public QObject
+{
+public:
+    explicit UserTouch(QTreeView *tree)
+    {
+        tree->installEventFilter(this);
+        tree->viewport()->installEventFilter(this);
+    }
+    bool happened = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+            happened = true;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
 
 QString FirstOrHome(QStandardPaths::StandardLocation location)
 {
@@ -137,7 +167,19 @@ bool FolderDialog::Execute()
     QPushButton *okButton = buttons->button(QDialogButtonBox::Ok);
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    // The folder the dialog shows: the one chosen in the tree, against which
+    // a typed relative path is read (never the program's working folder).
+    QString shownFolder = initPath;
+    const auto typedFolder = [&] { return AbsoluteFolderPath(shownFolder, pathEdit->text()); };
+    const bool onlyFolders = Options.contains(BrowseOption::bifReturnOnlyFSDirs);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        if (onlyFolders && !QFileInfo(typedFolder()).isDir()) {
+            status->setText(QStringLiteral("このフォルダーは見つかりません。"));
+            status->setVisible(true);
+            return;
+        }
+        dialog.accept();
+    });
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
 
     const auto selectionChanged = [&](const QModelIndex &current) {
@@ -157,16 +199,38 @@ bool FolderDialog::Execute()
                 const QString path
                     = current.isValid() ? QDir::toNativeSeparators(model.filePath(current)) : QString();
                 pathEdit->setText(path);
+                if (current.isValid())
+                    shownFolder = model.filePath(current);
                 selectionChanged(current);
             });
-    connect(pathEdit, &QLineEdit::textEdited, &dialog, [&](const QString &typed) {
-        const QString path = QDir::fromNativeSeparators(typed);
+    // The chosen folder in view: its parents expanded and its row in the
+    // middle. The model lists and sorts folders as it goes, which moves rows.
+    const auto reveal = [&] {
+        const QModelIndex current = tree->currentIndex();
+        if (!current.isValid())
+            return;
+        for (QModelIndex parent = current.parent(); parent.isValid() && parent != rootIndex;
+             parent = parent.parent())
+            tree->expand(parent);
+        tree->scrollTo(current, QAbstractItemView::PositionAtCenter);
+    };
+    // Until the user takes the tree in hand, every listing and sorting on the
+    // way to the selection brings it back into view.
+    UserTouch touched(tree);
+    const auto follow = [&] {
+        if (!touched.happened)
+            reveal();
+    };
+    connect(&model, &QFileSystemModel::directoryLoaded, &dialog, follow);
+    connect(&model, &QAbstractItemModel::layoutChanged, &dialog, follow);
+    connect(pathEdit, &QLineEdit::textEdited, &dialog, [&] {
+        const QString path = typedFolder();
         const bool isFolder = QFileInfo(path).isDir();
-        okButton->setEnabled(isFolder || !Options.contains(BrowseOption::bifReturnOnlyFSDirs));
+        okButton->setEnabled(isFolder || !onlyFolders);
         if (const QModelIndex typedIndex = model.index(path); isFolder && typedIndex.isValid()) {
             const QSignalBlocker quiet(tree->selectionModel());
             tree->setCurrentIndex(typedIndex);
-            tree->scrollTo(typedIndex);
+            reveal();
         }
     });
 
@@ -174,7 +238,7 @@ bool FolderDialog::Execute()
     const QModelIndex initIndex = model.index(initPath);
     if (initIndex.isValid()) {
         tree->setCurrentIndex(initIndex);
-        tree->scrollTo(initIndex);
+        reveal();
     } else {
         selectionChanged({});
     }
@@ -207,9 +271,8 @@ bool FolderDialog::Execute()
 
     if (!chosen)
         return false;
-    const QString path = QDir::cleanPath(QDir::fromNativeSeparators(pathEdit->text()));
-    if (pathEdit->text().isEmpty()
-        || (Options.contains(BrowseOption::bifReturnOnlyFSDirs) && !QFileInfo(path).isDir()))
+    const QString path = typedFolder();
+    if (pathEdit->text().isEmpty() || (onlyFolders && !QFileInfo(path).isDir()))
         return false;
     m_directory = QDir::toNativeSeparators(path);
     m_displayName = QFileInfo(path).fileName();

@@ -25,9 +25,9 @@ bool HasName(const QString &text)
 }
 
 SubjectDialog::SubjectDialog(Session &session, MessageBoxes &messages, QWidget *parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                  | Qt::MSWindowsFixedSizeDialogHint)
+    : NoEscapeDialog(parent,
+                     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                         | Qt::MSWindowsFixedSizeDialogHint)
     , m_session(session)
     , m_messages(messages)
 {

@@ -6,7 +6,7 @@
 
 #include "rules/Roster.h"
 
-#include <QDialog>
+#include "common/NoEscapeDialog.h"
 
 class FolderDialog;
 class MessageBoxes;
@@ -20,7 +20,7 @@ class Session;
 // True when the text holds anything besides half- and full-width blanks.
 bool HasName(const QString &text);
 
-class SubjectDialog : public QDialog
+class SubjectDialog : public NoEscapeDialog
 {
     Q_OBJECT
 public:

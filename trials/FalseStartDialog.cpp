@@ -8,7 +8,7 @@
 #include <QLabel>
 
 FalseStartDialog::FalseStartDialog(SoundCues &sound, const QString &warningCue, const QWidget *over)
-    : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
+    : NoEscapeDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
     , m_sound(sound)
     , m_warningCue(warningCue)
 {
@@ -40,6 +40,8 @@ FalseStartDialog::FalseStartDialog(SoundCues &sound, const QString &warningCue, 
         move(CenteredOver(over->frameGeometry(), size()));
 
     // Counting starts at creation, not at showing.
+    // Precise: a coarse timer may close the window up to 5 % early.
+    closeTimer.setTimerType(Qt::PreciseTimer);
     closeTimer.setSingleShot(true);
     closeTimer.setInterval(1000);
     connect(&closeTimer, &QTimer::timeout, this, &QDialog::reject);

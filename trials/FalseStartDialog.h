@@ -2,14 +2,14 @@
 // The false-start window: "フライング!!" with a warning sound; it closes by
 // itself one second after it was created.
 
-#include <QDialog>
+#include "common/NoEscapeDialog.h"
 #include <QTimer>
 
 class QFrame;
 class QLabel;
 class SoundCues;
 
-class FalseStartDialog : public QDialog
+class FalseStartDialog : public NoEscapeDialog
 {
     Q_OBJECT
 public:

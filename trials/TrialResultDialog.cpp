@@ -20,7 +20,8 @@ QMargins FrameMargins(const QWidget *window)
 }
 
 TrialResultDialog::TrialResultDialog(const QWidget *over)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : NoEscapeDialog(nullptr,
+                     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_over(over)
 {
     setObjectName(QStringLiteral("trialResult"));

@@ -2,13 +2,13 @@
 // The trial result window: which trial it was and its time, centred over
 // the trial window.
 
-#include <QDialog>
+#include "common/NoEscapeDialog.h"
 
 class QFrame;
 class QLabel;
 class QPushButton;
 
-class TrialResultDialog : public QDialog
+class TrialResultDialog : public NoEscapeDialog
 {
     Q_OBJECT
 public:

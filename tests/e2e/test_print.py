@@ -1,6 +1,7 @@
 """Printing the results table through a real print server: first with no
 printer (the error box, no job), then to a PDF queue (the job with its
-title, and a page with the table on it)."""
+title, and a page with the table on it); the Japanese of Qt's buttons and
+of the printer setup; a clean end after printing."""
 
 import glob
 import os
@@ -21,6 +22,14 @@ def box_texts():
         if node.getRoleName() == "label" and node.name:
             texts.append(node.name)
     return texts
+
+
+def button_names(window_name):
+    """The names of the push buttons in the window with that title."""
+    for node in app_accessible():
+        if node is not None and node.name == window_name:
+            return [b.name for b in walk(node) if b.getRoleName() == "push button"]
+    return []
 
 
 def cups(*args, check=True):
@@ -47,6 +56,11 @@ class Printing(unittest.TestCase):
         p = self.program
         p.click(title, 173, 152 + 18)
         question = p.wait_window("印刷確認")
+        # Qt's standard buttons speak Japanese.
+        names = wait_for(lambda: button_names("印刷確認"), what="the question's buttons")
+        self.assertTrue(any("はい" in n for n in names), names)
+        self.assertTrue(any("いいえ" in n for n in names), names)
+        self.assertFalse(any(n.replace("&", "") in ("Yes", "No") for n in names), names)
         time.sleep(0.2)
         p.key("Return")
         wait_for(lambda: not find_windows("印刷確認"), what="the question answered")
@@ -87,6 +101,22 @@ class Printing(unittest.TestCase):
                                text=True, check=True).stdout
         self.assertLess(float(stats), 0.995)
         self.assertGreater(float(stats), 0.5)
+
+        # The printer setup dialog chooses a printer and says so, in Japanese.
+        p.click(title, 293 + 24, 55 + 20)
+        p.wait_window("プリンタ設定")
+        names = wait_for(lambda: button_names("プリンタ設定"), what="the setup dialog's buttons")
+        self.assertIn("このプリンタを使う", names)
+        for english in ("Print", "&Print", "Cancel", "Options >>", "Properties"):
+            self.assertNotIn(english, names)
+        close_window("プリンタ設定")
+
+        # After printing, 終　　了 ends the program cleanly; the printer goes
+        # before the application (the sanitizer build reports anything else).
+        title = p.wait_window("ミルトア")
+        time.sleep(0.3)
+        p.click(title, 160, 200 + 18)
+        self.assertEqual(p.proc.wait(15), 0)
 
 
 if __name__ == "__main__":

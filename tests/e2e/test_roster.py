@@ -1,5 +1,7 @@
 """Rosters in the real program: the number field first, the name looked up,
-a new roster folder chosen in the folder dialog and remembered."""
+a new roster folder chosen in the folder dialog (which shows the current
+one in view, and reads a typed relative name against the folder it shows)
+and remembered as a full path."""
 
 import os
 import sys
@@ -7,7 +9,28 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from driver import Program, close_window, field_text, find_windows, focused_name, wait_for, xdotool  # noqa: E402
+from driver import (Program, app_accessible, close_window, field_text, find_windows, focused_name,  # noqa: E402
+                    wait_for, walk, xdotool)
+
+import pyatspi  # noqa: E402
+
+
+def selected_folder_in_view(name):
+    """The folder tree's selected row is that folder and lies inside the
+    tree's visible area."""
+    for window in app_accessible():
+        if window is None or window.name != "フォルダーの参照":
+            continue
+        for node in walk(window):
+            if node.getRoleName() not in ("tree", "tree table"):
+                continue
+            tree = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            for row in walk(node):
+                if row.name == name and row.getState().contains(pyatspi.STATE_SELECTED):
+                    cell = row.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                    middle = cell.y + cell.height // 2
+                    return cell.height > 0 and tree.y <= middle <= tree.y + tree.height
+    return False
 
 
 def write_roster(folder, lines, encoding):
@@ -42,9 +65,14 @@ class Roster(unittest.TestCase):
         # A new roster folder: the roster is read again from there.
         p.click(dialog, 184 + 12, 72 + 12)
         chooser = p.wait_window("フォルダーの参照")
-        time.sleep(0.3)
+        # The roster folder (the program's) is chosen and in view.
+        wait_for(lambda: selected_folder_in_view(os.path.basename(p.folder)), timeout=10,
+                 what="the chosen folder in view")
+        time.sleep(1.0)
+        self.assertTrue(selected_folder_in_view(os.path.basename(p.folder)))
         p.key("ctrl+a")
-        xdotool("type", "--delay", 10, self.other)
+        # A relative name is read against the folder the dialog shows.
+        xdotool("type", "--delay", 10, os.path.basename(self.other))
         time.sleep(0.3)
         p.key("Return")
         wait_for(lambda: not find_windows("フォルダーの参照"), what="the folder dialog closed")

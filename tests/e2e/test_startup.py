@@ -1,5 +1,6 @@
 """Start-up in a real X server: the subject entry dialog first, then the
-title menu; a cancelled start ends and writes the settings; clearing the
+title menu; Escape does nothing at start, a start cancelled with the
+close box ends and writes the settings; clearing the
 table; one copy only, also after the first was killed."""
 
 import os
@@ -9,7 +10,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from driver import Program, find_windows, results_table_cells, wait_for, window_geometry  # noqa: E402
+from driver import Program, close_window, find_windows, results_table_cells, wait_for, window_geometry  # noqa: E402
 
 
 class StartUp(unittest.TestCase):
@@ -24,7 +25,13 @@ class StartUp(unittest.TestCase):
         p.start()
         dialog = p.wait_window("氏名入力")
         self.assertEqual(find_windows("ミルトア"), [])
+        # Escape does nothing in a dialog without a Cancel button.
         p.key("Escape")
+        time.sleep(1.0)
+        self.assertIsNone(p.proc.poll())
+        self.assertTrue(find_windows("氏名入力"))
+        # Its close box cancels, and the program ends.
+        close_window("氏名入力")
         self.assertEqual(p.proc.wait(10), 0)
         with open(p.ini, "rb") as f:
             text = f.read().decode("cp932")
@@ -38,7 +45,7 @@ class StartUp(unittest.TestCase):
         # "表の初期化": the table appears; the dialog asks again, Cancel keeps the pupil.
         p.click(title, 160, 104 + 18)
         p.wait_window("氏名入力")
-        p.key("Escape")
+        close_window("氏名入力")
         table = p.wait_window("反応結果 : 氏名　【yamada】")
         x, y, w, h = window_geometry(table)
         self.assertEqual((w, h), (710, 54))

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <string>
 
@@ -193,14 +195,24 @@ TEST(Roster, FixtureFilesInBothEncodings)
     }
 }
 
-TEST(Roster, UnreadableFilesAreReported)
+TEST(Roster, OnlyRegularFilesAreRostersAndFailuresSayWhyInJapanese)
 {
     QTemporaryDir dir;
-    const RosterLoad missing = LoadRosterFile(dir.filePath(QStringLiteral("none.dat")));
-    EXPECT_EQ(missing.status, RosterStatus::ReadError);
-    EXPECT_FALSE(missing.error.isEmpty());
-    const RosterLoad folder = LoadRosterFile(dir.path());
-    EXPECT_EQ(folder.status, RosterStatus::ReadError);
+    const QString missing = dir.filePath(QStringLiteral("１年.dat"));
+    EXPECT_FALSE(RosterFileExists(missing));
+    EXPECT_EQ(LoadRosterFile(missing).status, RosterStatus::ReadError);
+    EXPECT_EQ(LoadRosterFile(missing).error, QStringLiteral("ファイルがありません"));
+
+    EXPECT_FALSE(RosterFileExists(dir.path()));
+    EXPECT_EQ(LoadRosterFile(dir.path()).error, QStringLiteral("ふつうのファイルではありません"));
+
+    // A pipe named like a roster: opening it would wait for a writer for ever.
+    const QString pipe = dir.filePath(QStringLiteral("２年.dat"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_FALSE(RosterFileExists(pipe));
+    const RosterLoad fromPipe = LoadRosterFile(pipe);
+    EXPECT_EQ(fromPipe.status, RosterStatus::ReadError);
+    EXPECT_EQ(fromPipe.error, QStringLiteral("ふつうのファイルではありません"));
 }
 
 TEST(Roster, AHugeFileKeepsOnlyFindableEntries)

@@ -9,6 +9,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +191,60 @@ TEST_F(SettingsFile, AFolderInPlaceOfTheFileIsNoFile)
     QDir(dir.path()).mkdir(QStringLiteral("miltoa.ini"));
     EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), QStringLiteral("/d/"));
     EXPECT_FALSE(SaveRosterDir(path(), QStringLiteral("/new/")));
+}
+
+// Storage whose reading fails, as a disk or network error would make it.
+class UnreadableStorage : public SettingsStorage
+{
+public:
+    std::optional<QByteArray> readWhole(const QString &) override { return std::nullopt; }
+    bool replace(const QString &path, const QByteArray &bytes) override
+    {
+        ++writes;
+        return files.replace(path, bytes);
+    }
+    FileSettingsStorage files;
+    int writes = 0;
+};
+
+TEST_F(SettingsFile, AFailedReadWritesNothing)
+{
+    const QByteArray old = Cp932(QStringLiteral("[Other]\r\nkey=1\r\n[Directory]\r\n名簿Dir=/old/\r\n"));
+    write(old);
+    UnreadableStorage storage;
+    EXPECT_FALSE(SaveRosterDir(path(), QStringLiteral("/new/"), storage));
+    EXPECT_EQ(storage.writes, 0);
+    EXPECT_EQ(read(), old);
+}
+
+// A full disk: the process may write no more than a few bytes into any file.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG instead
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+
+TEST_F(SettingsFile, AFullDiskLeavesTheOldFileWhole)
+{
+    const QByteArray old = Cp932(QStringLiteral("[Other]\r\nkey=1\r\n[Directory]\r\n名簿Dir=/old/\r\n"));
+    write(old);
+    {
+        const FileSizeLimit full(16);
+        EXPECT_FALSE(SaveRosterDir(path(), QStringLiteral("/a/much/longer/roster/folder/than/before/")));
+    }
+    EXPECT_EQ(read(), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("miltoa.ini")});
 }
 
 } // namespace

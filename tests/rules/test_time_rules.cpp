@@ -135,6 +135,17 @@ TEST(IntToZenkaku, WritesFullWidthDigits)
     EXPECT_EQ(IntToZenkaku(105), QStringLiteral("１０５"));
 }
 
+TEST(Paths, TypedFoldersBecomeFullPaths)
+{
+    EXPECT_EQ(AbsoluteFolderPath(QStringLiteral("/home/t/クラス"), QStringLiteral("rel-roster")),
+              QStringLiteral("/home/t/クラス/rel-roster"));
+    EXPECT_EQ(AbsoluteFolderPath(QStringLiteral("/home/t/"), QStringLiteral("../u/./名簿/")),
+              QStringLiteral("/home/u/名簿"));
+    EXPECT_EQ(AbsoluteFolderPath(QStringLiteral("/home/t"), QStringLiteral("/srv/名簿")),
+              QStringLiteral("/srv/名簿"));
+    EXPECT_EQ(AbsoluteFolderPath(QStringLiteral("/home/t"), QString()), QString());
+}
+
 TEST(Paths, FinalSeparatorAndExtension)
 {
     const QString sep = QDir::separator();

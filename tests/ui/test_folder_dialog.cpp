@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -122,6 +123,70 @@ TEST(FolderDialog, ATypedPathChoosesItsFolder)
     });
     EXPECT_TRUE(browse.Execute());
     EXPECT_EQ(browse.Directory(), folder);
+}
+
+TEST(FolderDialog, ARelativePathIsReadAgainstTheShownFolder)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("クラス/rel-roster"));
+    const QString shown = dir.filePath(QStringLiteral("クラス"));
+    QWidget owner;
+    FolderDialog browse(&owner);
+    browse.InitDir = shown;
+    QString hint;
+    bool stayedOpen = false;
+    auto typed = OnNextModal([&](QWidget *dialog) {
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("FolderPath"));
+        // A folder that does not exist is refused with a hint.
+        edit->selectAll();
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("no-such"), Qt::NoModifier);
+        dialog->findChild<QDialogButtonBox *>()->accepted();
+        stayedOpen = dialog->isVisible();
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            if (label->isVisible() && !label->text().isEmpty())
+                hint = label->text();
+        edit->selectAll();
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("rel-roster"),
+                            Qt::NoModifier);
+        QTest::mouseClick(OkButton(dialog), Qt::LeftButton);
+    });
+    EXPECT_TRUE(browse.Execute());
+    EXPECT_TRUE(*typed);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(hint, QStringLiteral("このフォルダーは見つかりません。"));
+    EXPECT_EQ(browse.Directory(), QDir(shown).filePath(QStringLiteral("rel-roster")));
+}
+
+TEST(FolderDialog, TheChosenFolderIsInViewWhenTheDialogOpens)
+{
+    // Many folders before the chosen one, so that it lies far below the top.
+    QTemporaryDir dir;
+    for (int i = 0; i < 300; ++i)
+        QDir(dir.path()).mkdir(QStringLiteral("a%1").arg(i, 3, 10, QLatin1Char('0')));
+    QDir(dir.path()).mkpath(QStringLiteral("zz/名簿"));
+    QWidget owner;
+    FolderDialog browse(&owner);
+    browse.InitDir = dir.filePath(QStringLiteral("zz/名簿"));
+    bool inView = false;
+    auto looked = OnNextModal([&](QWidget *dialog) {
+        auto *tree = dialog->findChild<QTreeView *>();
+        const auto visible = [tree] {
+            const QModelIndex current = tree->currentIndex();
+            const QRect row = tree->visualRect(current);
+            return current.data().toString() == QStringLiteral("名簿") && !row.isEmpty()
+                && tree->viewport()->rect().contains(row.center());
+        };
+        // Rather than QTRY_VERIFY, whose early return would leave the dialog open.
+        for (int waited = 0; waited < 5000 && !visible(); waited += 20)
+            QTest::qWait(20);
+        // Still there once every folder on the way has been listed and sorted.
+        QTest::qWait(300);
+        inView = visible();
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    browse.Execute();
+    EXPECT_TRUE(*looked);
+    EXPECT_TRUE(inView);
 }
 
 } // namespace

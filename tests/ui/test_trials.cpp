@@ -155,13 +155,15 @@ TEST_F(Trials, ResultWindowKeepsItsTimeTwentyPixelsFromTheRight)
 
 TEST_F(Trials, FalseStartWindowClosesItselfAfterASecond)
 {
+    // The second counts from the window's creation and never ends early.
+    QElapsedTimer elapsed;
+    elapsed.start();
     FalseStartDialog dialog(cues, QStringLiteral("tiger"), nullptr);
     EXPECT_EQ(dialog.size(), QSize(308, 64));
     EXPECT_EQ(dialog.warning->text(), QStringLiteral("フライング!!"));
-    QElapsedTimer elapsed;
-    elapsed.start();
+    EXPECT_EQ(dialog.closeTimer.timerType(), Qt::PreciseTimer);
     dialog.exec();
-    EXPECT_GE(elapsed.elapsed(), 900);
+    EXPECT_GE(elapsed.elapsed(), 1000);
     EXPECT_EQ(sounds, QStringList{QStringLiteral("tiger")});
     EXPECT_EQ(FalseStartSound(StimulusKind::Light), QStringLiteral("tiger"));
     EXPECT_EQ(FalseStartSound(StimulusKind::Sound), QStringLiteral("karasu"));

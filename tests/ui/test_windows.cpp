@@ -3,14 +3,20 @@
 
 #include "app/AboutDialog.h"
 #include "app/ChmHelp.h"
+#include "app/SingleInstance.h"
 #include "app/TitleWindow.h"
 #include "common/CommandLabel.h"
 #include "common/Desktop.h"
+#include "results/ResultsPrinter.h"
 #include "results/ResultsTableWindow.h"
 #include "rules/AppInfo.h"
+#include "rules/IniFile.h"
 #include "rules/Paths.h"
 #include "rules/Session.h"
+#include "rules/TextRules.h"
 #include "subject/SubjectDialog.h"
+#include "trials/FalseStartDialog.h"
+#include "trials/TrialResultDialog.h"
 
 #include "FakeMessageBoxes.h"
 #include "FakeSoundCues.h"
@@ -22,8 +28,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,7 +64,10 @@ protected:
         QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, text, Qt::NoModifier);
     }
 
+    QString settingsFile() const { return scratch.filePath(QStringLiteral("miltoa.ini")); }
+
     QTemporaryDir rosters;
+    QTemporaryDir scratch;
     Session session;
     FakeMessageBoxes boxes;
     std::vector<FakeMessageBoxes::Message> &messages = boxes.messages;
@@ -189,7 +202,7 @@ TEST_F(Windows, TitleMenuStartsAfterTheDialogAndClearsTheTable)
                             Qt::NoModifier);
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     });
-    TitleWindow title(session, boxes, sound);
+    TitleWindow title(session, boxes, sound, settingsFile());
     EXPECT_TRUE(*answered);
     EXPECT_TRUE(title.subjectConfirmed());
     EXPECT_EQ(session.run.currentRow, 1);
@@ -216,15 +229,99 @@ TEST_F(Windows, TitleMenuStartsAfterTheDialogAndClearsTheTable)
     EXPECT_EQ(session.subject.studentName, QStringLiteral("山田"));
 }
 
-TEST_F(Windows, ACancelledStartClosesTheTitleAndSavesTheSettings)
+TEST_F(Windows, ACancelledStartEndsTheProgramAndSavesTheSettings)
 {
-    auto cancelled = OnNextModal([](QWidget *modal) { modal->close(); });
-    TitleWindow title(session, boxes, sound);
+    // The roster folder chosen in the cancelled dialog is still saved.
+    auto cancelled = OnNextModal([this](QWidget *modal) {
+        session.rosterDir = IncludeBackslash(scratch.path());
+        modal->close();
+    });
+    TitleWindow title(session, boxes, sound, settingsFile());
     EXPECT_TRUE(*cancelled);
     EXPECT_FALSE(title.subjectConfirmed());
-    QSignalSpy quit(qApp, &QCoreApplication::aboutToQuit);
-    title.show();
-    QTRY_VERIFY(!title.isVisible());
+    // Shown, the window closes itself, which ends the program's event loop.
+    QTimer::singleShot(0, &title, [&title] { title.show(); });
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    giveUp.start(5000);
+    QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(quitting.count(), 1);
+    EXPECT_FALSE(title.isVisible());
+    EXPECT_EQ(LoadRosterDir(settingsFile(), QStringLiteral("/d/")), IncludeBackslash(scratch.path()));
+}
+
+TEST_F(Windows, EscapeDoesNothingInDialogsWithoutACancelButton)
+{
+    SubjectDialog subject(session, boxes);
+    TrialResultDialog result(nullptr);
+    AboutDialog about;
+    FalseStartDialog falseStart(sound, QStringLiteral("tiger"), nullptr);
+    for (QDialog *dialog : std::initializer_list<QDialog *>{&subject, &result, &about, &falseStart}) {
+        dialog->show();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        EXPECT_TRUE(dialog->isVisible()) << dialog->objectName().toStdString();
+    }
+    // The close box still cancels the subject entry.
+    subject.close();
+    EXPECT_FALSE(subject.isVisible());
+    EXPECT_NE(subject.result(), QDialog::Accepted);
+}
+
+TEST_F(Windows, APrintingErrorEndsTheCommandInTheErrorBox)
+{
+    auto answered = OnNextModal([](QWidget *modal) {
+        auto *dialog = qobject_cast<SubjectDialog *>(modal);
+        QTest::sendKeyEvent(QTest::Click, dialog->nameField, Qt::Key_unknown, QStringLiteral("山田"),
+                            Qt::NoModifier);
+        QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+    });
+    TitleWindow title(session, boxes, sound, settingsFile());
+    ASSERT_TRUE(*answered);
+    title.resultsTable().openRunRow(QStringLiteral("光の刺激"));
+    // A printer that does not exist, whether or not the print server has one.
+    title.printer().printer().setPrinterName(QStringLiteral("no such printer"));
+    EXPECT_NO_THROW(title.printResults());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().kind, Kind::Error);
+    EXPECT_TRUE(messages.back().text == ErrorBoxText(NoPrinterMessage)
+                || messages.back().text == ErrorBoxText(InvalidPrinterMessage))
+        << messages.back().text.toStdString();
+}
+
+TEST(Japanese, StandardButtonsAndThePrinterSetupSpeakJapanese)
+{
+    QMessageBox question(QMessageBox::Question, AppTitle, QStringLiteral("?"),
+                         QMessageBox::Yes | QMessageBox::No);
+    const QString yes = question.button(QMessageBox::Yes)->text();
+    const QString no = question.button(QMessageBox::No)->text();
+    EXPECT_TRUE(yes.contains(QStringLiteral("はい"))) << yes.toStdString();
+    EXPECT_TRUE(no.contains(QStringLiteral("いいえ"))) << no.toStdString();
+
+    ResultsPrinter printer;
+    QPrintDialog setup(&printer.printer());
+    ResultsPrinter::prepareSetupDialog(setup);
+    QStringList texts;
+    for (const QPushButton *button : setup.findChildren<QPushButton *>())
+        texts << button->text().remove(u'&');
+    EXPECT_TRUE(texts.contains(PrinterSetupAcceptText)) << texts.join(u'|').toStdString();
+    for (const char *english : {"Print", "Cancel", "Options >>", "Properties", "OK"})
+        EXPECT_FALSE(texts.contains(QLatin1String(english))) << english;
+}
+
+TEST(SingleInstance, ARunningCopyThatCannotBeReachedDoesNotStopTheStart)
+{
+    // A copy holds the lock but never listens, as when its socket failed.
+    const QString name = QStringLiteral("miltoa-test-%1").arg(QCoreApplication::applicationPid());
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    QLockFile held(QDir(folder).filePath(name + QStringLiteral(".lock")));
+    ASSERT_TRUE(held.tryLock(0));
+    SingleInstance later(name);
+    EXPECT_TRUE(later.becomeFirst());
+    EXPECT_FALSE(later.listening());
 }
 
 TEST_F(Windows, AboutBoxTextsAndCopyButtons)
@@ -242,14 +339,6 @@ TEST_F(Windows, AboutBoxTextsAndCopyButtons)
     QTest::mouseClick(box.copyMailButton, Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text(), box.mailLink->text());
     EXPECT_EQ(TextForTag(2, QStringLiteral("u"), QString()), QString());
-}
-
-TEST(Links, PlaceholderRemovalKeepsItsByteRules)
-{
-    EXPECT_EQ(RemovePlaceholder("C:\\browser.exe \"%1\""), QByteArray("C:\\browser.exe"));
-    EXPECT_EQ(RemovePlaceholder("C:\\browser.exe -url %1 -x"), QByteArray("C:\\browser.exe -url -x"));
-    EXPECT_EQ(RemovePlaceholder("C:\\browser.exe"), QByteArray("C:\\browser.exe"));
-    EXPECT_EQ(RemovePlaceholder("%1 browser"), QByteArray("%1 browser"));
 }
 
 TEST(Links, MailLinkTextAndItsEncoding)
