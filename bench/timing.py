@@ -182,8 +182,9 @@ class Monitor(threading.Thread):
 
 class Robot:
     def __init__(self, build, seed):
-        self.program = driver.Program(folder=tempfile.mkdtemp(prefix="miltoa-timing-"))
-        shutil.copy2(os.path.join(build, "miltoa"), self.program.exe)
+        folder = tempfile.mkdtemp(prefix="miltoa-timing-")
+        self.trace = os.path.join(folder, "trace.txt")
+        self.program = driver.Program(folder=folder, env={"MILTOA_TIMING_TRACE": self.trace})
         self.screen = Screen()
         self.rng = random.Random(seed)
         self.waits = waits_after_start()
@@ -247,6 +248,14 @@ class Robot:
         time.sleep(0.3)
         return truths
 
+    def timer_lateness(self):
+        """How late each wait timer fired, as the program saw it (ms)."""
+        try:
+            with open(self.trace) as f:
+                return [int(line.split()[1]) / 1e6 for line in f if line.startswith("wait-late-ns ")]
+        except OSError:
+            return []
+
     def collect(self, kind, trials, monitor):
         monitor.listening = kind == "sound"
         runs = (trials + 4) // 5
@@ -257,6 +266,7 @@ class Robot:
             self.trials[kind].extend(zip(reported, truths))
 
     def end(self):
+        self.timer_late = self.timer_lateness()
         peak = None
         try:
             with open(f"/proc/{self.program.proc.pid}/status") as f:
@@ -291,7 +301,10 @@ def main():
 
     monitor = Monitor()
     monitor.start()
-    robot = Robot(os.path.abspath(args.build), args.seed)
+    # The program and its help come from the build folder given, never
+    # from the tests' default one.
+    driver.BUILD = os.path.abspath(args.build)
+    robot = Robot(driver.BUILD, args.seed)
     try:
         robot.start()
         robot.collect("light", args.light, monitor)
@@ -301,6 +314,10 @@ def main():
         monitor.stop()
 
     result = {"peak_rss_mib": peak}
+    if robot.timer_late:
+        result["timer_late_median_ms"] = statistics.median(robot.timer_late)
+        result["timer_late_p99_ms"] = pct(robot.timer_late, 99)
+        result["timer_late_max_ms"] = max(robot.timer_late)
     for kind in ("light", "sound"):
         if robot.trials[kind]:
             result[kind] = summarise(robot.trials[kind])
@@ -315,6 +332,9 @@ def main():
         print(f"{kind:5s}: {r['trials']} trials; error (reported - true): bias {r['bias_ms']:+.2f} ms, "
               f"SD {r['sd_ms']:.2f}, min {r['min_ms']:+.2f}, max {r['max_ms']:+.2f}, p99 {r['p99_ms']:+.2f}; "
               f"onset - scheduled wait: median {r['wait_late_median_ms']:+.2f} ms, p99 {r['wait_late_p99_ms']:+.2f}")
+    if "timer_late_p99_ms" in result:
+        print(f"wait timer, late against its due time inside the program: median {result['timer_late_median_ms']:.3f} ms, "
+              f"p99 {result['timer_late_p99_ms']:.3f}, max {result['timer_late_max_ms']:.3f} ({len(robot.timer_late)} waits)")
     print(f"peak RSS of the program: {peak:.1f} MiB" if peak else "peak RSS: not read")
     if args.json:
         with open(args.json, "w") as f:

@@ -1,11 +1,14 @@
 #include "SoundOutput.h"
 
 #include "rules/AppError.h"
+#include "rules/CueMixer.h"
+#include "rules/ResponseClock.h"
 #include "rules/WaveFile.h"
 
 #include <QFile>
 
 #include <SDL.h>
+#include <pulse/pulseaudio.h>
 
 #include <array>
 #include <map>
@@ -13,121 +16,266 @@
 
 namespace {
 
-struct Cue {
-    std::vector<float> samples; // mono, at the device's rate
-};
-
-struct Voice {
-    const Cue *cue = nullptr;
-    size_t position = 0;
-};
-
+constexpr int Rate = 48000;
+constexpr int Channels = 2;
 const std::array<const char *, 4> CueNames = {"BIRD", "KASYA", "TIGER", "KARASU"};
 
 } // namespace
 
-struct SoundOutput::Mixer {
-    SDL_AudioDeviceID device = 0;
-    int channels = 2;
-    std::map<QString, Cue> cues; // by upper-case name; never changed once open
-    std::array<Voice, 16> voices{};
-    bool opened = false;
-
-    // Runs on the audio thread; the device lock keeps play calls out.
-    static void mix(void *userdata, Uint8 *stream, int len)
-    {
-        auto &mixer = *static_cast<Mixer *>(userdata);
-        auto *out = reinterpret_cast<float *>(stream);
-        const size_t frames = size_t(len) / sizeof(float) / size_t(mixer.channels);
-        std::fill(out, out + frames * size_t(mixer.channels), 0.0f);
-        for (Voice &voice : mixer.voices) {
-            if (!voice.cue)
-                continue;
-            const std::vector<float> &samples = voice.cue->samples;
-            size_t frame = 0;
-            for (; frame < frames && voice.position < samples.size(); ++frame, ++voice.position) {
-                for (int ch = 0; ch < mixer.channels; ++ch)
-                    out[frame * size_t(mixer.channels) + size_t(ch)] += samples[voice.position];
-            }
-            if (voice.position >= samples.size())
-                voice = {};
-        }
-        for (size_t i = 0; i < frames * size_t(mixer.channels); ++i)
-            out[i] = std::clamp(out[i], -1.0f, 1.0f);
-    }
+struct SoundOutput::Cues {
+    std::map<QString, std::vector<float>> samples; // by upper-case name, mono at Rate
 };
 
+// An audio stream that mixes the scheduled cues.
+class SoundOutput::Output
+{
+public:
+    virtual ~Output() = default;
+    virtual QString name() const = 0;
+    // Schedules the samples as early as the stream allows; returns when the
+    // first one will be heard, where the stream's clock tells it.
+    virtual std::optional<std::int64_t> play(const std::vector<float> *samples) = 0;
+};
+
+namespace {
+
+// PulseAudio's client library, with PulseAudio or PipeWire's PulseAudio
+// service: the stream's timing information says which frame is being heard
+// at the moment, so a cue placed at a later frame has a known onset.
+class PulseOutput final : public SoundOutput::Output
+{
+public:
+    ~PulseOutput() override
+    {
+        if (!m_loop)
+            return;
+        pa_threaded_mainloop_stop(m_loop);
+        if (m_stream) {
+            pa_stream_disconnect(m_stream);
+            pa_stream_unref(m_stream);
+        }
+        if (m_context) {
+            pa_context_disconnect(m_context);
+            pa_context_unref(m_context);
+        }
+        pa_threaded_mainloop_free(m_loop);
+    }
+
+    bool open()
+    {
+        m_loop = pa_threaded_mainloop_new();
+        if (!m_loop)
+            return false;
+        m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "miltoa");
+        if (!m_context)
+            return false;
+        pa_context_set_state_callback(m_context, &PulseOutput::signalState, m_loop);
+        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+            return false;
+        pa_threaded_mainloop_lock(m_loop);
+        const bool ready = pa_threaded_mainloop_start(m_loop) == 0 && waitForContext() && connectStream();
+        pa_threaded_mainloop_unlock(m_loop);
+        return ready;
+    }
+
+    QString name() const override { return QStringLiteral("pulse"); }
+
+    std::optional<std::int64_t> play(const std::vector<float> *samples) override
+    {
+        pa_threaded_mainloop_lock(m_loop);
+        // The first frame not yet written: the earliest the cue can start.
+        const std::int64_t start = m_framesWritten;
+        m_mixer.schedule(samples, start);
+        std::optional<std::int64_t> onset;
+        pa_usec_t heard = 0;
+        const pa_timing_info *timing = pa_stream_get_timing_info(m_stream);
+        if (timing && pa_stream_get_time(m_stream, &heard) == 0) {
+            const std::int64_t nowNs = MonotonicNs();
+            // The stream's time is when a frame comes out of the device, its
+            // own buffer included; the onset is when the server hands the
+            // cue's first frame on, as no program can know more of a device.
+            onset = FrameOnsetNs(start, std::int64_t(heard) * Rate / 1'000'000, nowNs, Rate)
+                - std::int64_t(timing->sink_usec) * 1000;
+        }
+        pa_threaded_mainloop_unlock(m_loop);
+        return onset;
+    }
+
+private:
+    static void signalState(pa_context *, void *loop)
+    {
+        pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
+    }
+    static void signalStreamState(pa_stream *, void *loop)
+    {
+        pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
+    }
+
+    bool waitForContext()
+    {
+        for (;;) {
+            const pa_context_state_t state = pa_context_get_state(m_context);
+            if (state == PA_CONTEXT_READY)
+                return true;
+            if (!PA_CONTEXT_IS_GOOD(state))
+                return false;
+            pa_threaded_mainloop_wait(m_loop);
+        }
+    }
+
+    bool connectStream()
+    {
+        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, Rate, Channels};
+        m_stream = pa_stream_new(m_context, "cues", &spec, nullptr);
+        if (!m_stream)
+            return false;
+        pa_stream_set_state_callback(m_stream, &PulseOutput::signalStreamState, m_loop);
+        pa_stream_set_write_callback(m_stream, &PulseOutput::write, this);
+        // A short buffer: a cue waits behind no more than these 10 ms.
+        const std::uint32_t bytesPerMs = Rate / 1000 * Channels * sizeof(float);
+        pa_buffer_attr attr{};
+        attr.maxlength = std::uint32_t(-1);
+        attr.tlength = 10 * bytesPerMs;
+        attr.prebuf = std::uint32_t(-1);
+        attr.minreq = 2 * bytesPerMs;
+        attr.fragsize = std::uint32_t(-1);
+        const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE
+                                             | PA_STREAM_ADJUST_LATENCY | PA_STREAM_NOT_MONOTONIC);
+        if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0)
+            return false;
+        for (;;) {
+            const pa_stream_state_t state = pa_stream_get_state(m_stream);
+            if (state == PA_STREAM_READY)
+                return true;
+            if (!PA_STREAM_IS_GOOD(state))
+                return false;
+            pa_threaded_mainloop_wait(m_loop);
+        }
+    }
+
+    // On the main loop's thread, with its lock held.
+    static void write(pa_stream *stream, size_t bytes, void *self)
+    {
+        auto &output = *static_cast<PulseOutput *>(self);
+        void *data = nullptr;
+        if (pa_stream_begin_write(stream, &data, &bytes) < 0 || !data)
+            return;
+        const std::size_t frames = bytes / (Channels * sizeof(float));
+        output.m_mixer.mix(static_cast<float *>(data), output.m_framesWritten, frames, Channels);
+        pa_stream_write(stream, data, frames * Channels * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE);
+        output.m_framesWritten += std::int64_t(frames);
+    }
+
+    pa_threaded_mainloop *m_loop = nullptr;
+    pa_context *m_context = nullptr;
+    pa_stream *m_stream = nullptr;
+    CueMixer m_mixer;
+    std::int64_t m_framesWritten = 0;
+};
+
+// SDL's own output (ALSA where no sound server runs): a cue starts with the
+// next block SDL asks for; when that block is heard, SDL does not tell.
+class SdlOutput final : public SoundOutput::Output
+{
+public:
+    ~SdlOutput() override
+    {
+        if (m_device != 0) {
+            SDL_CloseAudioDevice(m_device);
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+
+    bool open()
+    {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio,alsa");
+        SDL_SetHint(SDL_HINT_APP_NAME, "miltoa");
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return false;
+        SDL_AudioSpec want{};
+        want.freq = Rate;
+        want.format = AUDIO_F32SYS;
+        want.channels = Channels;
+        want.samples = 256;
+        want.callback = &SdlOutput::mix;
+        want.userdata = this;
+        m_device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (m_device == 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        SDL_PauseAudioDevice(m_device, 0);
+        return true;
+    }
+
+    QString name() const override { return QStringLiteral("sdl"); }
+
+    std::optional<std::int64_t> play(const std::vector<float> *samples) override
+    {
+        SDL_LockAudioDevice(m_device);
+        m_mixer.schedule(samples, m_framesMixed);
+        SDL_UnlockAudioDevice(m_device);
+        return std::nullopt;
+    }
+
+private:
+    // Runs on SDL's audio thread; the device lock keeps play calls out.
+    static void mix(void *self, Uint8 *stream, int len)
+    {
+        auto &output = *static_cast<SdlOutput *>(self);
+        const std::size_t frames = std::size_t(len) / (Channels * sizeof(float));
+        output.m_mixer.mix(reinterpret_cast<float *>(stream), output.m_framesMixed, frames, Channels);
+        output.m_framesMixed += std::int64_t(frames);
+    }
+
+    SDL_AudioDeviceID m_device = 0;
+    CueMixer m_mixer;
+    std::int64_t m_framesMixed = 0;
+};
+
+} // namespace
+
 SoundOutput::SoundOutput()
-    : m_mixer(std::make_unique<Mixer>())
+    : m_cues(std::make_unique<Cues>())
 {
 }
 
-SoundOutput::~SoundOutput()
-{
-    if (m_mixer->device != 0) {
-        SDL_CloseAudioDevice(m_mixer->device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-}
+SoundOutput::~SoundOutput() = default;
 
 void SoundOutput::open()
 {
-    Mixer &mixer = *m_mixer;
-    if (mixer.opened)
+    if (m_opened)
         return;
-    mixer.opened = true;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // SDL would pick its PulseAudio driver on PipeWire, at twice the latency.
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio,alsa");
-    SDL_SetHint(SDL_HINT_APP_NAME, "miltoa");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    m_opened = true;
+    if (auto pulse = std::make_unique<PulseOutput>(); pulse->open())
+        m_output = std::move(pulse);
+    else if (auto sdl = std::make_unique<SdlOutput>(); sdl->open())
+        m_output = std::move(sdl);
+    if (!m_output)
         return;
-    SDL_AudioSpec want{};
-    want.freq = 48000;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = 256;
-    want.callback = &Mixer::mix;
-    want.userdata = &mixer;
-    SDL_AudioSpec have{};
-    mixer.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (mixer.device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    mixer.channels = have.channels;
     for (const char *name : CueNames) {
         QFile file(QStringLiteral(":/sounds/%1.wav").arg(QLatin1String(name)));
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QByteArray bytes = file.readAll();
         if (const auto info = ParseWave(bytes))
-            mixer.cues[QLatin1String(name)].samples = WaveToMono(bytes, *info, have.freq);
+            m_cues->samples[QLatin1String(name)] = WaveToMono(bytes, *info, Rate);
     }
-    SDL_PauseAudioDevice(mixer.device, 0);
 }
 
-void SoundOutput::PlayResSound(const QString &name)
+QString SoundOutput::outputName() const
+{
+    return m_output ? m_output->name() : QString();
+}
+
+std::optional<std::int64_t> SoundOutput::PlayResSound(const QString &name)
 {
     const QString key = name.toUpper();
     if (std::find(CueNames.begin(), CueNames.end(), key.toLatin1()) == CueNames.end())
         throw AppError(QStringLiteral("サウンド %1 が見つかりません").arg(name));
-    Mixer &mixer = *m_mixer;
-    const auto found = mixer.cues.find(key);
-    if (mixer.device == 0 || found == mixer.cues.end())
-        return;
-    const Cue &cue = found->second;
-    SDL_LockAudioDevice(mixer.device);
-    // A free voice, or else the one that has played longest.
-    Voice *slot = &mixer.voices[0];
-    for (Voice &voice : mixer.voices) {
-        if (!voice.cue) {
-            slot = &voice;
-            break;
-        }
-        if (voice.position > slot->position)
-            slot = &voice;
-    }
-    *slot = {&cue, 0};
-    SDL_UnlockAudioDevice(mixer.device);
+    const auto found = m_cues->samples.find(key);
+    if (!m_output || found == m_cues->samples.end())
+        return std::nullopt;
+    return m_output->play(&found->second);
 }

@@ -10,13 +10,6 @@
 
 namespace {
 
-std::int64_t MonotonicNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 // Rounds half to even (NaN gives 0) and keeps the result within +-2^62, so
 // that the difference of two such values cannot overflow.
 std::int64_t RoundToInt64(double value)
@@ -32,6 +25,25 @@ std::int64_t RoundToInt64(double value)
 }
 
 } // namespace
+
+std::int64_t MonotonicNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::optional<std::int64_t> EventStampToMonotonicNs(std::uint32_t stampMs, std::int64_t nowNs)
+{
+    constexpr std::int64_t NsPerMs = 1'000'000;
+    const std::int64_t nowMs = nowNs / NsPerMs;
+    // Unsigned 32-bit difference: right across the stamp's wrap-around.
+    const std::uint32_t ageMs = static_cast<std::uint32_t>(nowMs) - stampMs;
+    if (ageMs > MaxEventAgeMs)
+        return std::nullopt;
+    const std::int64_t stampNs = (nowMs - std::int64_t(ageMs)) * NsPerMs + NsPerMs / 2;
+    return std::min(stampNs, nowNs);
+}
 
 double OleDateFromMsSinceEpochLocal(std::int64_t msSinceEpoch)
 {

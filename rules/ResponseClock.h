@@ -6,12 +6,15 @@
 // and time, so a change of the system clock never disturbs a trial.
 
 #include <cstdint>
+#include <optional>
 
 struct ClockAnchor {
     std::int64_t BaseCount = 0; // monotonic clock at the anchoring, nanoseconds
     double BaseTime = 0;        // local date and time at the anchoring
 };
 
+// The monotonic clock (steady_clock) in nanoseconds.
+std::int64_t MonotonicNs();
 // Reads the monotonic clock, then the local time.
 ClockAnchor AnchorClock();
 // The current reading against an anchor. No allocation, one clock call.
@@ -28,12 +31,24 @@ std::int64_t MsOfDay(double reading);
 // the two MsOfDay values, but counts on across local midnight.
 std::int32_t TrialTime(double startTime, double clickTime);
 
+// The display server stamps input events with its own reading of the
+// monotonic clock in whole milliseconds, 32 bits wide. The stamp on the
+// monotonic clock in nanoseconds, given the clock now: the middle of the
+// stamped millisecond (the truncation loses half of one on average), never
+// after now. None when the stamp lies more than MaxEventAgeMs in the past or
+// at all in the future: then it is not on this clock.
+constexpr std::int64_t MaxEventAgeMs = 10'000;
+std::optional<std::int64_t> EventStampToMonotonicNs(std::uint32_t stampMs, std::int64_t nowNs);
+
 // The clock as the run protocol reads it; tests give it fake time.
 class ResponseClock
 {
 public:
     virtual ~ResponseClock() = default;
+    // A reading now.
     virtual double now() = 0;
+    // The reading for a moment on the monotonic clock (an event's stamp).
+    virtual double readingAt(std::int64_t monotonicNs) = 0;
 };
 
 // The real clock, anchored when it is made (once, at program start).
@@ -45,6 +60,7 @@ public:
     {
     }
     double now() override { return HighResNow(m_anchor); }
+    double readingAt(std::int64_t monotonicNs) override { return ReadingAt(m_anchor, monotonicNs); }
 
 private:
     ClockAnchor m_anchor;

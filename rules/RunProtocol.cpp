@@ -58,23 +58,24 @@ void RunProtocol::waitElapsed()
         return;
     m_timer.stop();
     m_state = TrialState::Stimulus;
-    m_view.presentStimulus();
-    // The onset is read once the stimulus has been handed over (picture made
-    // visible, sound started) and before anything else is done.
-    m_startTime = m_clock.now();
-    m_view.afterOnsetReading();
+    const std::optional<std::int64_t> onset = m_view.presentStimulus();
+    // Nothing else is done between the stimulus' return and this reading.
+    m_startTime = onset ? m_clock.readingAt(*onset) : m_clock.now();
 }
 
-void RunProtocol::press()
+void RunProtocol::press(std::optional<std::int64_t> stampNs)
 {
-    // The press time is read before any other work.
-    m_clickTime = m_clock.now();
+    // The press time first, before any other work: the display server's
+    // stamp where there is one, else the clock now.
+    m_clickTime = stampNs ? m_clock.readingAt(*stampNs) : m_clock.now();
     if (m_state == TrialState::Closed || m_state == TrialState::Feedback)
         return;
     m_table.showAndRaise();
     if (m_state == TrialState::Ready)
         return;
-    if (m_state == TrialState::Stimulus)
+    // A press before the onset is a false start, also when its event is
+    // handled only after the stimulus came.
+    if (m_state == TrialState::Stimulus && m_clickTime >= m_startTime)
         validResponse();
     else
         falseStart();

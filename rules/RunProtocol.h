@@ -35,8 +35,10 @@ public:
     void create();      // opens the run's row
     void start();       // the Start button
     void waitElapsed(); // the wait timer fired
-    void press();       // a mouse press on the stimulus area
-    void closeQuery();  // the window is closing, whatever the reason
+    // A mouse press on the stimulus area, with the display server's stamp on
+    // the monotonic clock where the platform gives a usable one.
+    void press(std::optional<std::int64_t> stampNs = std::nullopt);
+    void closeQuery(); // the window is closing, whatever the reason
 
     TrialState state() const { return m_state; }
     int count() const { return m_count; }

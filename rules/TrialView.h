@@ -3,14 +3,19 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 class TrialView
 {
 public:
     virtual ~TrialView() = default;
     virtual void prepareStimulus() = 0; // at Start, before the instructions go
     virtual void hideInstructions() = 0;
-    virtual void presentStimulus() = 0; // just before the onset reading
-    virtual void afterOnsetReading() = 0;
+    // Puts the stimulus out: on the screen when this returns, or its sound
+    // on its way. Returns the onset on the monotonic clock where the platform
+    // knows it; none: the onset is the clock read right after the return.
+    virtual std::optional<std::int64_t> presentStimulus() = 0;
     virtual void withdrawStimulus() = 0;
     virtual void playResponseSound() = 0;
     virtual void showResult(const QString &trialLabel, const QString &timeLabel) = 0; // modal

@@ -32,15 +32,13 @@ void LightTrialWindow::prepareStimulus()
     tiger->setGeometry(StimulusRect(outerSize()));
 }
 
-void LightTrialWindow::presentStimulus()
+std::optional<std::int64_t> LightTrialWindow::presentStimulus()
 {
+    // Painted now rather than at the next paint cycle, and on the screen
+    // before the onset is read.
     tiger->setVisible(true);
-}
-
-void LightTrialWindow::afterOnsetReading()
-{
-    // Paint now rather than at the next paint cycle.
-    tiger->repaint();
+    display().showNow(tiger);
+    return std::nullopt;
 }
 
 void LightTrialWindow::withdrawStimulus()

@@ -13,7 +13,6 @@ public:
     TigerPicture *tiger = nullptr;
 
     void prepareStimulus() override;
-    void presentStimulus() override;
-    void afterOnsetReading() override;
+    std::optional<std::int64_t> presentStimulus() override;
     void withdrawStimulus() override;
 };

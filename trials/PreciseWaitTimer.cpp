@@ -1,5 +1,11 @@
 #include "PreciseWaitTimer.h"
 
+#include "rules/ResponseClock.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 PreciseWaitTimer::PreciseWaitTimer()
 {
     timer.setSingleShot(true);
@@ -8,10 +14,34 @@ PreciseWaitTimer::PreciseWaitTimer()
 
 void PreciseWaitTimer::start(int ms)
 {
-    timer.start(ms);
+    m_scheduledMs = ms;
+    m_dueNs = MonotonicNs() + std::int64_t(ms) * 1'000'000;
+    timer.start(std::max(0, ms - EarlyMs));
 }
 
 void PreciseWaitTimer::stop()
 {
     timer.stop();
+}
+
+std::int64_t PreciseWaitTimer::finishWait() const
+{
+    // A few milliseconds at most, on the user-interface thread: nothing else
+    // is due before the stimulus anyway.
+    // Asleep to within a quarter of a millisecond, then the rest spun out:
+    // waking from a sleep alone can take longer than that.
+    constexpr std::int64_t SpinNs = 250'000;
+    const std::int64_t remainingNs = m_dueNs - MonotonicNs();
+    if (remainingNs > SpinNs)
+        std::this_thread::sleep_for(std::chrono::nanoseconds(remainingNs - SpinNs));
+    std::int64_t now = MonotonicNs();
+    while (now < m_dueNs)
+        now = MonotonicNs();
+    return now - m_dueNs;
+}
+
+void PreciseWaitTimer::endNow()
+{
+    m_dueNs = MonotonicNs();
+    timer.start(0);
 }

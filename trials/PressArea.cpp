@@ -4,13 +4,13 @@
 
 void PressArea::mousePressEvent(QMouseEvent *event)
 {
-    emit pressed();
+    emit pressed(event->timestamp());
     event->accept();
 }
 
 void PressArea::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // A quick second press is a press like any other.
-    emit pressed();
+    emit pressed(event->timestamp());
     event->accept();
 }

@@ -9,7 +9,8 @@ class PressArea : public QWidget
 public:
     using QWidget::QWidget;
 signals:
-    void pressed();
+    // timestampMs: the event's time as the platform stamped it.
+    void pressed(quint64 timestampMs);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

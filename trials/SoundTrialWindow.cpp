@@ -18,10 +18,10 @@ SoundTrialWindow::SoundTrialWindow(Session &session, RunTable &table, SoundCues 
     instructions->move(88, 100);
 }
 
-void SoundTrialWindow::presentStimulus()
+std::optional<std::int64_t> SoundTrialWindow::presentStimulus()
 {
     m_sounding = true;
-    sound().PlayResSound(QStringLiteral("bird"));
+    return sound().PlayResSound(QStringLiteral("bird"));
 }
 
 void SoundTrialWindow::withdrawStimulus()

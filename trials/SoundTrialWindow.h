@@ -12,8 +12,7 @@ public:
     bool sounding() const { return m_sounding; }
 
     void prepareStimulus() override {}
-    void presentStimulus() override;
-    void afterOnsetReading() override {}
+    std::optional<std::int64_t> presentStimulus() override;
     void withdrawStimulus() override;
 
 private:

@@ -8,6 +8,7 @@
 #include "trials/TrialResultDialog.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -22,6 +23,8 @@ TrialWindow::TrialWindow(const TrialDesign &design, Session &session, RunTable &
     , m_buttonBottomGap(design.buttonBottomGap)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // For the timing bench: how late each wait ended, one line per stimulus.
+    m_tracePath = qEnvironmentVariable("MILTOA_TIMING_TRACE");
     setWindowTitle(StimulusName(design.kind));
     setFont(UiFont(FontGothicP, 12));
     resize(design.clientSize);
@@ -49,12 +52,24 @@ TrialWindow::TrialWindow(const TrialDesign &design, Session &session, RunTable &
     startButton->resize(145, 65);
     startButton->setFocus();
     connect(startButton, &QPushButton::clicked, this, [this] { m_protocol.start(); });
-    connect(&waitTimer.timer, &QTimer::timeout, this, [this] { m_protocol.waitElapsed(); });
+    connect(&waitTimer.timer, &QTimer::timeout, this, &TrialWindow::waitElapsed);
 
     m_protocol.create();
 }
 
 TrialWindow::~TrialWindow() = default;
+
+void TrialWindow::waitElapsed()
+{
+    const std::int64_t latenessNs = waitTimer.finishWait();
+    // The trace line is written only after the stimulus is out.
+    m_protocol.waitElapsed();
+    if (!m_tracePath.isEmpty()) {
+        QFile trace(m_tracePath);
+        if (trace.open(QIODevice::WriteOnly | QIODevice::Append))
+            trace.write(QByteArray("wait-late-ns ") + QByteArray::number(latenessNs) + '\n');
+    }
+}
 
 QSize TrialWindow::outerSize() const
 {

@@ -4,6 +4,7 @@
 // window adds only its stimulus and its layout. The window deletes itself
 // when it closes and says so with closed().
 
+#include "common/DisplayTiming.h"
 #include "rules/RunProtocol.h"
 #include "trials/PreciseWaitTimer.h"
 
@@ -54,8 +55,9 @@ signals:
     void closed();
 
 protected:
-    void respondToPress() { m_protocol.press(); }
+    void respondToPress(quint64 timestampMs) { m_protocol.press(m_display.pressStampNs(timestampMs)); }
     SoundCues &sound() { return m_sound; }
+    const DisplayTiming &display() const { return m_display; }
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -64,6 +66,10 @@ protected:
     virtual void layoutControls();
 
 private:
+    void waitElapsed();
+
+    QString m_tracePath;
+    DisplayTiming m_display;
     SoundCues &m_sound;
     RunProtocol m_protocol;
     int m_buttonBottomGap;

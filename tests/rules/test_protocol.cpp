@@ -77,8 +77,40 @@ TEST_P(Protocol, OnsetIsReadRightAfterTheStimulusIsPresented)
     protocol->waitElapsed();
     EXPECT_EQ(view.readsAtPresent, before);
     EXPECT_EQ(clock.reads, before + 1);
-    EXPECT_EQ(view.log.back(), "after-onset");
+    EXPECT_EQ(view.log.back(), "present");
     EXPECT_FALSE(timer.running);
+}
+
+TEST_P(Protocol, StampedOnsetsAndPressesAreTakenAsStamped)
+{
+    // The platform knows when the stimulus came out and when the press was
+    // made; the clock is not read at all, however late the events are handled.
+    protocol->start();
+    view.onsetNs = 5'000'000'000;
+    protocol->waitElapsed();
+    const int reads = clock.reads;
+    clock.ms += 60'000;
+    protocol->press(5'000'000'000 + 287'500'000);
+    EXPECT_EQ(clock.reads, reads);
+    EXPECT_EQ(cell(1), QStringLiteral("288m秒"));
+    EXPECT_EQ(run.trialTimes[0], 288);
+}
+
+TEST_P(Protocol, APressStampedBeforeTheOnsetIsAFalseStart)
+{
+    // The press came in the wait, but its event is handled after the timer's.
+    protocol->start();
+    view.onsetNs = 5'000'000'000;
+    protocol->waitElapsed();
+    protocol->press(5'000'000'000 - 3'000'000);
+    EXPECT_EQ(view.falseStarts, 1);
+    EXPECT_TRUE(view.results.isEmpty());
+    EXPECT_TRUE(cell(1).isEmpty());
+    EXPECT_TRUE(timer.running);
+    // A press stamped at the onset itself counts.
+    protocol->waitElapsed();
+    protocol->press(5'000'000'000);
+    EXPECT_EQ(view.results, QStringList{QStringLiteral("第１回目 0m秒")});
 }
 
 TEST_P(Protocol, ThePressIsReadBeforeAnythingElse)

@@ -88,6 +88,34 @@ TEST(ClockReading, FollowsTheMonotonicCountFromTheAnchor)
     EXPECT_GT(ReadingAt(anchor, 1'000'000'000 + 86'400'000'000'000LL), 46001.49);
 }
 
+TEST(EventStamp, BecomesTheMiddleOfItsMillisecondOnTheMonotonicClock)
+{
+    constexpr std::int64_t ms = 1'000'000;
+    const std::int64_t now = 7'000'123 * ms + 400'000; // 7000.123 s and 0.4 ms
+    // Stamped 12 ms ago, truncated: the middle of that millisecond.
+    EXPECT_EQ(EventStampToMonotonicNs(7'000'111, now), 7'000'111 * ms + 500'000);
+    // Stamped in this very millisecond: never after now.
+    EXPECT_EQ(EventStampToMonotonicNs(7'000'123, now), now);
+    // The oldest usable stamp, and one just too old.
+    EXPECT_EQ(EventStampToMonotonicNs(7'000'123 - MaxEventAgeMs, now),
+              (7'000'123 - MaxEventAgeMs) * ms + 500'000);
+    EXPECT_FALSE(EventStampToMonotonicNs(7'000'123 - MaxEventAgeMs - 1, now));
+    // A stamp from the future, or from another clock (QTest's), is no stamp.
+    EXPECT_FALSE(EventStampToMonotonicNs(7'000'124, now));
+    EXPECT_FALSE(EventStampToMonotonicNs(500, now));
+}
+
+TEST(EventStamp, CountsOnAcrossTheWrapOfItsThirtyTwoBits)
+{
+    constexpr std::int64_t ms = 1'000'000;
+    // 49.7 days after boot the server's 32-bit stamp has wrapped to a small
+    // number while the clock runs on.
+    const std::int64_t nowMs = (std::int64_t(1) << 32) + 5;
+    EXPECT_EQ(EventStampToMonotonicNs(2, nowMs * ms + 1), (nowMs - 3) * ms + 500'000);
+    // Stamped just before the wrap, handled just after it.
+    EXPECT_EQ(EventStampToMonotonicNs(0xFFFF'FFFEu, nowMs * ms), (nowMs - 7) * ms + 500'000);
+}
+
 TEST(ClockReading, RealClockAdvances)
 {
     const ClockAnchor anchor = AnchorClock();

@@ -12,6 +12,11 @@ public:
         ++reads;
         return Day + ms / double(MsPerDay);
     }
+    // A stamp on the monotonic clock counts from 10:00 in this fake time.
+    double readingAt(std::int64_t monotonicNs) override
+    {
+        return Day + (36'000'000 + monotonicNs / 1e6) / double(MsPerDay);
+    }
     double ms = 36'000'000; // 10:00
     int reads = 0;
 };

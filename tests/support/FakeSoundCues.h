@@ -8,6 +8,11 @@
 class FakeSoundCues : public SoundCues
 {
 public:
-    void PlayResSound(const QString &name) override { played << name; }
+    std::optional<std::int64_t> PlayResSound(const QString &name) override
+    {
+        played << name;
+        return onsetNs;
+    }
     QStringList played;
+    std::optional<std::int64_t> onsetNs; // what the output says of the cue's start
 };

@@ -17,12 +17,12 @@ class FakeTrialView : public TrialView
 public:
     void prepareStimulus() override { log.push_back("prepare"); }
     void hideInstructions() override { log.push_back("hide"); }
-    void presentStimulus() override
+    std::optional<std::int64_t> presentStimulus() override
     {
         log.push_back("present");
         readsAtPresent = clock->reads;
+        return onsetNs;
     }
-    void afterOnsetReading() override { log.push_back("after-onset"); }
     void withdrawStimulus() override { log.push_back("withdraw"); }
     void playResponseSound() override { log.push_back("kasya"); }
     void showResult(const QString &trial, const QString &time) override
@@ -50,5 +50,6 @@ public:
     int falseStarts = 0;
     int closes = 0;
     int readsAtPresent = -1;
+    std::optional<std::int64_t> onsetNs; // the onset the platform reports, if any
     std::function<void()> duringModal;
 };

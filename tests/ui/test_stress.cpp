@@ -82,8 +82,8 @@ TEST(Stress, FiftyPressesASecondKeepTheRowConsistent)
             check();
         // Two waits in three end early, so that stimuli come often; the third
         // gets a press: a false start. Other ticks press in whatever state.
-        if (w->waitTimer.timer.isActive() && ++waits % 3 != 0) {
-            w->waitTimer.timer.start(0);
+        if (w->waitTimer.isActive() && ++waits % 3 != 0) {
+            w->waitTimer.endNow();
             ++waitsCut;
             return;
         }

@@ -33,8 +33,8 @@ protected:
     // Ends the running wait at once.
     static void endWait(TrialWindow *w)
     {
-        ASSERT_TRUE(w->waitTimer.timer.isActive());
-        w->waitTimer.timer.start(0);
+        ASSERT_TRUE(w->waitTimer.isActive());
+        w->waitTimer.endNow();
     }
     QString cell(int col) const { return table.cell(col, session.run.currentRow); }
     // The trial window deletes itself when it closes.
@@ -60,12 +60,12 @@ TEST_F(Trials, LightRunThroughTheWindow)
 
     // A press before Start counts for nothing.
     QTest::mouseClick(w->background, Qt::LeftButton);
-    EXPECT_FALSE(w->waitTimer.timer.isActive());
+    EXPECT_FALSE(w->waitTimer.isActive());
 
     QTest::mouseClick(w->startButton, Qt::LeftButton);
     EXPECT_FALSE(w->instructions->isVisibleTo(w));
     EXPECT_FALSE(w->startButton->isVisibleTo(w));
-    EXPECT_EQ(w->waitTimer.timer.interval(), 2000);
+    EXPECT_EQ(w->waitTimer.scheduledMs(), 2000);
     EXPECT_EQ(w->tiger->geometry(), StimulusRect(w->frameGeometry().size()));
 
     endWait(w);
@@ -84,7 +84,7 @@ TEST_F(Trials, LightRunThroughTheWindow)
     EXPECT_FALSE(w->tiger->isVisible());
     EXPECT_TRUE(cell(1).endsWith(QStringLiteral("m秒")));
     EXPECT_TRUE(sounds.contains(QStringLiteral("kasya")));
-    EXPECT_EQ(w->waitTimer.timer.interval(), 2060);
+    EXPECT_EQ(w->waitTimer.scheduledMs(), 2060);
 
     // A middle-button press during the wait: the false start with the tiger.
     auto flying = OnNextModal([](QWidget *modal) { EXPECT_TRUE(qobject_cast<FalseStartDialog *>(modal)); });
@@ -93,7 +93,7 @@ TEST_F(Trials, LightRunThroughTheWindow)
     EXPECT_TRUE(sounds.contains(QStringLiteral("tiger")));
     EXPECT_TRUE(cell(1).isEmpty());
     EXPECT_EQ(session.run.trialTimes[0], 0);
-    EXPECT_TRUE(w->waitTimer.timer.isActive());
+    EXPECT_TRUE(w->waitTimer.isActive());
 
     w->close();
     EXPECT_EQ(cell(6), QStringLiteral("リタイア"));
