@@ -60,8 +60,10 @@ REPORT_HEAD = """Ground truth and its error budget:
 - tiger onset: one framebuffer pixel polled through the X protocol, a round trip every ~0.1 ms; the
   onset is seen 0 to 0.1 ms after the pixels reach the X server.
 - bird onset: the null output's monitor, sample i timed as t0 + i/48000 with t0 the lower envelope of
-  arrival time minus stream position; sample times come out late by the smallest delivery delay of the
-  recording stream (under 2 ms with 2 ms fragments), which inflates the sound bias by that much.
+  arrival time minus stream position over the 0.3 s of recording after the onset (derived afresh for
+  every onset); sample times come out late by the smallest delivery delay of the recording stream in
+  that window (under 1 ms on PulseAudio with 2 ms fragments; on PipeWire, whose blocks are 256 frames,
+  up to a few ms), which makes the sound bias look that much more negative.
 - press: XTest request flushed to the X server's socket; the server handles it within ~0.1 ms.
 - reported times are whole milliseconds from two readings rounded to whole milliseconds: this alone gives
   an SD of about 0.41 ms.
@@ -114,9 +116,13 @@ class Screen:
 class Monitor(threading.Thread):
     """Records the null output's monitor and finds the onsets of loud sound.
 
-    Sample i of the stream is timed as t0 + i / RATE, where t0 is the lower
-    envelope of (arrival time - samples received / RATE): the stream's own
-    clock, with its smallest transfer delay taken off."""
+    Every block of the recording is kept with its arrival time. A sample's
+    time is derived afresh for every onset from the blocks that follow it
+    (the lower envelope of arrival time minus stream position over the next
+    0.3 s): one offset for a whole run would be wrong on PipeWire, whose
+    recording falls behind the real clock in whole-quantum steps."""
+
+    WINDOW = 0.3
 
     def __init__(self):
         super().__init__(daemon=True)
@@ -125,7 +131,7 @@ class Monitor(threading.Thread):
              "--latency-msec=2", "--process-time-msec=1"], stdout=subprocess.PIPE, bufsize=0)
         self.lock = threading.Lock()
         self.samples_seen = 0
-        self.t0 = None
+        self.blocks = []  # (arrival, samples seen after the block)
         self.onsets = []  # sample indexes where loud sound begins after quiet
         self.quiet = RATE
         self.running = True
@@ -149,8 +155,9 @@ class Monitor(threading.Thread):
                 if self.listening:
                     self.scan(values)
                 self.samples_seen += len(values)
-                estimate = now - self.samples_seen / RATE
-                self.t0 = estimate if self.t0 is None else min(self.t0, estimate)
+                self.blocks.append((now, self.samples_seen))
+                if len(self.blocks) > 20000:
+                    del self.blocks[:10000]
 
     def scan(self, values):
         # In blocks of 1 ms, with the loops in C: the onset is the first loud
@@ -166,14 +173,26 @@ class Monitor(threading.Thread):
                 self.quiet += len(block)
 
     def onset_after(self, t, timeout):
+        """The first onset whose block arrived after t: its sample index and
+        the block's arrival, a first estimate the robot times its press from."""
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             with self.lock:
                 for index in self.onsets:
-                    if self.t0 is not None and self.t0 + index / RATE > t:
-                        return self.t0 + index / RATE
+                    arrival = next((a for a, seen in self.blocks if seen > index), None)
+                    if arrival is not None and arrival > t:
+                        return index, arrival
             time.sleep(0.0005)
         return None
+
+    def sample_time(self, index, timeout=5.0):
+        """The time of sample index, from the blocks of the next 0.3 s."""
+        last = index + int(self.WINDOW * RATE)
+        driver.wait_for(lambda: self.samples_seen > last, timeout, 0.01, "the recording after the onset")
+        with self.lock:
+            near = [(a, seen) for a, seen in self.blocks if index < seen <= last]
+        t0 = min(a - seen / RATE for a, seen in near)
+        return t0 + index / RATE
 
     def stop(self):
         self.running = False
@@ -233,15 +252,18 @@ class Robot:
                         raise TimeoutError("no tiger")
                 onset = time.monotonic()
             else:
-                onset = monitor.onset_after((wait_started or time.monotonic()) + 1.0, 10)
-                if onset is None:
+                found = monitor.onset_after((wait_started or time.monotonic()) + 1.0, 10)
+                if found is None:
                     raise TimeoutError("no bird call")
+                onset_index, onset = found
             if wait_started is not None:
                 self.lateness[kind].append((onset - wait_started) * 1000 - wait)
             delay = self.rng.uniform(0.150, 0.450)
             while time.monotonic() < onset + delay:
                 pass
             pressed = self.screen.press(1)
+            if kind == "sound":
+                onset = monitor.sample_time(onset_index)
             truths.append((pressed - onset) * 1000)
             wait_started = self.dismiss_result()
         p.wait_window("ミルトア")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the services the tests need, each private to this run: an X server
 # with a window manager, a session bus with the accessibility bus, a sound
-# server with a null output and a print server with a PDF queue.
+# server with a null output (MILTOA_SOUND_SERVER: pulseaudio, the default,
+# or pipewire) and a print server with a PDF queue.
 # Source it, then call start_services; stop_services ends them all.
 
 SERVICES_DIR=""
@@ -13,6 +14,9 @@ start_services() {
   # server's files; only the runtime folder is private.
   chmod 755 "$SERVICES_DIR"
   export XDG_RUNTIME_DIR="$SERVICES_DIR/runtime"
+  # No client may start a sound server of its own behind the tests' back.
+  printf 'autospawn = no\n' >"$SERVICES_DIR/client.conf"
+  export PULSE_CLIENTCONFIG="$SERVICES_DIR/client.conf"
   mkdir -m 700 -p "$XDG_RUNTIME_DIR"
   export HOME_FOR_PRINT="$SERVICES_DIR/home"
   mkdir -p "$HOME_FOR_PRINT"
@@ -38,17 +42,7 @@ start_services() {
   SERVICE_PIDS+=($!)
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-  # Sound server with a null output that tests can record from.
-  pulseaudio --daemonize=no -n --exit-idle-time=-1 --disallow-exit \
-    -L module-native-protocol-unix \
-    -L "module-null-sink sink_name=out rate=48000 channels=2 norewinds=1" \
-    >"$SERVICES_DIR/pulse.log" 2>&1 &
-  SERVICE_PIDS+=($!)
-  for _ in $(seq 100); do
-    pactl info >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  pactl set-default-sink out >/dev/null 2>&1 || true
+  start_sound "${MILTOA_SOUND_SERVER:-pulseaudio}"
 
   # Print server on a socket of its own, with a PDF queue.
   local cups="$SERVICES_DIR/cups"
@@ -86,7 +80,59 @@ CONF
   done
 }
 
+# A sound server with a null output "out" that tests can record from:
+# PulseAudio (tuned for low latency), or PipeWire as Debian 12's desktop has
+# it (its default quantum, with PipeWire's PulseAudio service).
+SOUND_PIDS=()
+start_sound() {
+  case "$1" in
+    pulseaudio)
+      pulseaudio --daemonize=no -n --exit-idle-time=-1 --disallow-exit \
+        -L module-native-protocol-unix \
+        -L "module-null-sink sink_name=out rate=48000 channels=2 norewinds=1" \
+        >"$SERVICES_DIR/pulse.log" 2>&1 &
+      SOUND_PIDS+=($!)
+      ;;
+    pipewire)
+      pipewire >"$SERVICES_DIR/pipewire.log" 2>&1 &
+      SOUND_PIDS+=($!)
+      for _ in $(seq 100); do
+        [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] && break
+        sleep 0.1
+      done
+      wireplumber >"$SERVICES_DIR/wireplumber.log" 2>&1 &
+      SOUND_PIDS+=($!)
+      pipewire-pulse >"$SERVICES_DIR/pipewire-pulse.log" 2>&1 &
+      SOUND_PIDS+=($!)
+      ;;
+    *)
+      echo "unknown sound server $1" >&2
+      return 1
+      ;;
+  esac
+  for _ in $(seq 100); do
+    pactl info >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  if [ "$1" = pipewire ]; then
+    pactl load-module module-null-sink sink_name=out rate=48000 channels=2 >/dev/null
+  fi
+  pactl set-default-sink out >/dev/null 2>&1 || true
+}
+
+stop_sound() {
+  for pid in "${SOUND_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${SOUND_PIDS[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  SOUND_PIDS=()
+  rm -rf "$XDG_RUNTIME_DIR/pulse" "$XDG_RUNTIME_DIR"/pipewire-0*
+}
+
 stop_services() {
+  stop_sound
   for pid in "${SERVICE_PIDS[@]}"; do
     kill "$pid" 2>/dev/null || true
   done

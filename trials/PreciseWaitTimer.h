@@ -15,7 +15,7 @@ class PreciseWaitTimer final : public WaitTimer
 {
 public:
     // How much earlier than due the Qt timer is set.
-    static constexpr int EarlyMs = 3;
+    static constexpr int EarlyMs = 8;
 
     PreciseWaitTimer();
     void start(int ms) override;
