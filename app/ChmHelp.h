@@ -1,6 +1,7 @@
 #pragma once
 // The help: the help file beside the program (named like it, ".chm"), or
-// the HTML help that ships beside the program, handed to the desktop.
+// the HTML help that ships beside the program or, installed, in its data
+// folder, handed to the desktop.
 
 #include <QString>
 

@@ -56,14 +56,14 @@ QToolButton *MakePictureButton(QWidget *parent, const QString &name, const QStri
 } // namespace
 
 TitleWindow::TitleWindow(Session &session, MessageBoxes &messages, SoundCues &sound,
-                         const QString &settingsFile, QWidget *parent)
+                         const SettingsLocation &settings, QWidget *parent)
     : QWidget(parent,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_session(session)
     , m_messages(messages)
     , m_sound(sound)
-    , m_settingsFile(settingsFile)
+    , m_settings(settings)
 {
     setObjectName(QStringLiteral("title"));
     setWindowTitle(QStringLiteral("ミルトア"));
@@ -99,7 +99,7 @@ TitleWindow::TitleWindow(Session &session, MessageBoxes &messages, SoundCues &so
     connect(helpButton, &QToolButton::clicked, this, &TitleWindow::showHelp);
     connect(printerSetupButton, &QToolButton::clicked, this, &TitleWindow::setUpPrinter);
 
-    LoadSettings(m_session, m_settingsFile);
+    LoadSettings(m_session, m_settings);
     m_session.run.currentRow = 1;
     m_subjectConfirmed = askForSubject();
     // The table takes the pupil's name into its caption when it is made.
@@ -139,7 +139,7 @@ void TitleWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_closing) {
         m_closing = true;
-        SaveSettings(m_session, m_settingsFile);
+        SaveSettings(m_session, m_settings);
         // exit() rather than quit(): quit() would first ask every window to close.
         QCoreApplication::exit(0);
     }

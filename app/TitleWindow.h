@@ -12,6 +12,7 @@
 //    settings and ends the program.
 
 #include "results/ResultsPrinter.h"
+#include "rules/IniFile.h"
 #include "trials/TrialWindow.h"
 
 #include <QPointer>
@@ -30,8 +31,8 @@ class TitleWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // settingsFile: where the roster folder is remembered.
-    TitleWindow(Session &session, MessageBoxes &messages, SoundCues &sound, const QString &settingsFile,
+    // settings: where the roster folder is remembered.
+    TitleWindow(Session &session, MessageBoxes &messages, SoundCues &sound, const SettingsLocation &settings,
                 QWidget *parent = nullptr);
     ~TitleWindow() override;
 
@@ -71,7 +72,7 @@ private:
     Session &m_session;
     MessageBoxes &m_messages;
     SoundCues &m_sound;
-    QString m_settingsFile;
+    SettingsLocation m_settings;
     ResultsPrinter m_printer;
     std::unique_ptr<ResultsTableWindow> m_table;
     QPointer<TrialWindow> m_trial;

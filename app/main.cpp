@@ -34,7 +34,7 @@ int main(int argc, char **argv)
     TitleWindow *titleWindow = nullptr; // none yet while the pupil is asked for
     QObject::connect(&instance, &SingleInstance::raiseRequested, &app,
                      [&titleWindow] { ComeToFront(titleWindow); });
-    TitleWindow title(session, messages, sound, SettingsFilePath());
+    TitleWindow title(session, messages, sound, ProgramSettingsLocation());
     titleWindow = &title;
     title.show();
     return app.exec();

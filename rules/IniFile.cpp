@@ -6,8 +6,11 @@
 #include "rules/TextRules.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <vector>
 
@@ -219,9 +222,22 @@ std::optional<QByteArray> WriteIniValue(QByteArrayView file, const QString &sect
     return out;
 }
 
-QString SettingsFilePath()
+SettingsLocation ChooseSettingsLocation(const QString &programPath, bool programFolderWritable,
+                                        const QString &configHome, const QString &documentsDir)
 {
-    return ChangeFileExt(QCoreApplication::applicationFilePath(), QStringLiteral(".ini"));
+    if (programFolderWritable)
+        return {ChangeFileExt(programPath, QStringLiteral(".ini")), ExtractFilePath(programPath)};
+    return {QDir(configHome).filePath(QStringLiteral("miltoa/miltoa.ini")), IncludeBackslash(documentsDir)};
+}
+
+SettingsLocation ProgramSettingsLocation()
+{
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString folder = QFileInfo(program).absolutePath();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return ChooseSettingsLocation(program, QFileInfo(folder).isWritable(),
+                                  QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+                                  QFileInfo(documents).isDir() ? documents : QDir::homePath());
 }
 
 QString LoadRosterDir(const QString &iniPath, const QString &defaultDir)
@@ -254,6 +270,8 @@ bool FileSettingsStorage::replace(const QString &path, const QByteArray &bytes)
 {
     // No direct-write fallback: where no temporary file can be made beside
     // the file, writing in place could leave it cut short.
+    // The configuration folder may not exist yet on a first start.
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile out(path);
     out.setDirectWriteFallback(false);
     // Unbuffered, so that a failing write is seen here: QSaveFile misses an
@@ -286,12 +304,12 @@ bool SaveRosterDir(const QString &iniPath, const QString &rosterDir)
     return SaveRosterDir(iniPath, rosterDir, files);
 }
 
-void LoadSettings(Session &session, const QString &iniPath)
+void LoadSettings(Session &session, const SettingsLocation &location)
 {
-    session.rosterDir = LoadRosterDir(iniPath, ExtractFilePath(QCoreApplication::applicationFilePath()));
+    session.rosterDir = LoadRosterDir(location.iniPath, location.defaultRosterDir);
 }
 
-void SaveSettings(const Session &session, const QString &iniPath)
+void SaveSettings(const Session &session, const SettingsLocation &location)
 {
-    SaveRosterDir(iniPath, session.rosterDir);
+    SaveRosterDir(location.iniPath, session.rosterDir);
 }

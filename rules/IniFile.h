@@ -22,8 +22,20 @@ std::optional<QString> ReadIniValue(QByteArrayView file, const QString &section,
 std::optional<QByteArray> WriteIniValue(QByteArrayView file, const QString &section, const QString &key,
                                         const QString &value);
 
-// The settings file of the running program: its path with ".ini".
-QString SettingsFilePath();
+// Where the settings live and which roster folder a first start offers. A
+// copy in a folder its user may write (a copy in a home folder, the build
+// folder) keeps its settings beside itself: the program's path with ".ini",
+// and its own folder as the roster folder. An installed copy keeps them in
+// the user's configuration folder ($XDG_CONFIG_HOME/miltoa/miltoa.ini) and
+// offers the user's documents folder.
+struct SettingsLocation {
+    QString iniPath;
+    QString defaultRosterDir;
+};
+SettingsLocation ChooseSettingsLocation(const QString &programPath, bool programFolderWritable,
+                                        const QString &configHome, const QString &documentsDir);
+// The location for the running program.
+SettingsLocation ProgramSettingsLocation();
 
 // The roster folder stored in iniPath, or defaultDir; always with a final
 // separator.
@@ -56,8 +68,8 @@ bool SaveRosterDir(const QString &iniPath, const QString &rosterDir);
 
 class Session;
 // Sets the session's roster folder from the settings file; without one, the
-// program's own folder.
-void LoadSettings(Session &session, const QString &iniPath);
+// location's default folder.
+void LoadSettings(Session &session, const SettingsLocation &location);
 // Writes the session's roster folder into the settings file; failures are
 // silent.
-void SaveSettings(const Session &session, const QString &iniPath);
+void SaveSettings(const Session &session, const SettingsLocation &location);

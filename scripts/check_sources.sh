@@ -8,7 +8,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$ROOT"
-SOURCES=(app common results rules subject trials tests bench fuzz)
+SOURCES=(app common results rules subject trials tests bench fuzz tools)
 mapfile -t FILES < <(find "${SOURCES[@]}" -name '*.cpp' -o -name '*.h' | sort)
 
 check_format() {

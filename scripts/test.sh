@@ -3,12 +3,16 @@
 # its tests twice: in a plain build, and in a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, where any sanitizer report fails the run. Unit
 # and window tests run on Qt's offscreen platform; end-to-end tests drive the
-# real program in a private X server with sound, print and accessibility.
+# real program in a private X server with sound, print and accessibility,
+# the installed Debian package included.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/setup.sh"
 BUILD_TYPE=Debug "$ROOT/scripts/build.sh" "$ROOT/build"
 BUILD_TYPE=Debug "$ROOT/scripts/build.sh" "$ROOT/build-asan" -DMILTOA_SANITIZE=ON
+# The Debian package with its lintian, desktop entry and AppStream checks;
+# the end-to-end tests install it.
+"$ROOT/scripts/package.sh"
 
 # shellcheck source=services.sh
 source "$ROOT/scripts/services.sh"

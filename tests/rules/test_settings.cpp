@@ -247,4 +247,25 @@ TEST_F(SettingsFile, AFullDiskLeavesTheOldFileWhole)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("miltoa.ini")});
 }
 
+TEST(SettingsLocation, BesideAPortableCopyElseInTheUsersConfiguration)
+{
+    const SettingsLocation portable
+        = ChooseSettingsLocation(QStringLiteral("/home/t/miltoa/miltoa"), true,
+                                 QStringLiteral("/home/t/.config"), QStringLiteral("/home/t/ドキュメント"));
+    EXPECT_EQ(portable.iniPath, QStringLiteral("/home/t/miltoa/miltoa.ini"));
+    EXPECT_EQ(portable.defaultRosterDir, QStringLiteral("/home/t/miltoa/"));
+    const SettingsLocation installed
+        = ChooseSettingsLocation(QStringLiteral("/usr/bin/miltoa"), false, QStringLiteral("/home/t/.config"),
+                                 QStringLiteral("/home/t/ドキュメント"));
+    EXPECT_EQ(installed.iniPath, QStringLiteral("/home/t/.config/miltoa/miltoa.ini"));
+    EXPECT_EQ(installed.defaultRosterDir, QStringLiteral("/home/t/ドキュメント/"));
+}
+
+TEST_F(SettingsFile, AFirstSaveMakesTheConfigurationFolder)
+{
+    const QString ini = dir.filePath(QStringLiteral("config/miltoa/miltoa.ini"));
+    ASSERT_TRUE(SaveRosterDir(ini, QStringLiteral("/名簿/")));
+    EXPECT_EQ(LoadRosterDir(ini, QStringLiteral("/d/")), QStringLiteral("/名簿/"));
+}
+
 } // namespace

@@ -65,6 +65,7 @@ protected:
     }
 
     QString settingsFile() const { return scratch.filePath(QStringLiteral("miltoa.ini")); }
+    SettingsLocation settings() const { return {settingsFile(), IncludeBackslash(scratch.path())}; }
 
     QTemporaryDir rosters;
     QTemporaryDir scratch;
@@ -202,7 +203,7 @@ TEST_F(Windows, TitleMenuStartsAfterTheDialogAndClearsTheTable)
                             Qt::NoModifier);
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     });
-    TitleWindow title(session, boxes, sound, settingsFile());
+    TitleWindow title(session, boxes, sound, settings());
     EXPECT_TRUE(*answered);
     EXPECT_TRUE(title.subjectConfirmed());
     EXPECT_EQ(session.run.currentRow, 1);
@@ -236,7 +237,7 @@ TEST_F(Windows, ACancelledStartEndsTheProgramAndSavesTheSettings)
         session.rosterDir = IncludeBackslash(scratch.path());
         modal->close();
     });
-    TitleWindow title(session, boxes, sound, settingsFile());
+    TitleWindow title(session, boxes, sound, settings());
     EXPECT_TRUE(*cancelled);
     EXPECT_FALSE(title.subjectConfirmed());
     // Shown, the window closes itself, which ends the program's event loop.
@@ -277,7 +278,7 @@ TEST_F(Windows, APrintingErrorEndsTheCommandInTheErrorBox)
                             Qt::NoModifier);
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     });
-    TitleWindow title(session, boxes, sound, settingsFile());
+    TitleWindow title(session, boxes, sound, settings());
     ASSERT_TRUE(*answered);
     title.resultsTable().openRunRow(QStringLiteral("光の刺激"));
     // A printer that does not exist, whether or not the print server has one.
@@ -350,6 +351,19 @@ TEST(Links, MailLinkTextAndItsEncoding)
         MailtoUrl(head, QStringLiteral("ミルトア")).toEncoded(),
         QByteArray("mailto:miltoa@example.org?subject=%E3%80%8E%E3%83%9F%E3%83%AB%E3%83%88%E3%82%A2%E3%80%8F"
                    "Ver%200.5%20%E3%81%AB%E3%81%A4%E3%81%84%E3%81%A6&body=%20&"));
+}
+
+TEST(Help, FindsTheInstalledHelpInTheDataFolder)
+{
+    QTemporaryDir prefix;
+    QDir(prefix.path()).mkpath(QStringLiteral("bin"));
+    QDir(prefix.path()).mkpath(QStringLiteral("share/miltoa"));
+    const QString chm = prefix.filePath(QStringLiteral("bin/miltoa.chm"));
+    EXPECT_TRUE(HelpDocumentFor(chm).isEmpty());
+    QFile html(prefix.filePath(QStringLiteral("share/miltoa/miltoa.html")));
+    ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+    html.close();
+    EXPECT_EQ(HelpDocumentFor(chm), html.fileName());
 }
 
 TEST(Help, FindsTheHelpBesideTheProgram)
