@@ -7,17 +7,23 @@
 #include "common/MessageBoxes.h"
 #include "results/ResultsTableWindow.h"
 #include "rules/AppError.h"
+#include "rules/AppInfo.h"
 #include "rules/IniFile.h"
 #include "rules/Paths.h"
+#include "rules/RunRecord.h"
 #include "rules/Session.h"
 #include "rules/TextRules.h"
+#include "subject/FolderDialog.h"
 #include "subject/SubjectDialog.h"
 #include "trials/LightTrialWindow.h"
 #include "trials/SoundTrialWindow.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSysInfo>
 #include <QTimer>
 #include <QToolButton>
 
@@ -87,6 +93,9 @@ TitleWindow::TitleWindow(Session &session, MessageBoxes &messages, SoundCues &so
     printerSetupButton
         = MakePictureButton(this, QStringLiteral("printerSetupButton"), QStringLiteral("プリンタ設定"),
                             QStringLiteral(":/pictures/printer.svg"), {293, 55}, 20);
+    resultsFolderButton
+        = MakePictureButton(this, QStringLiteral("resultsFolderButton"), QStringLiteral("結果フォルダー設定"),
+                            QStringLiteral(":/pictures/folder.svg"), {293, 149}, 20);
     helpButton = MakePictureButton(this, QStringLiteral("helpButton"), QStringLiteral("ヘルプ表示"),
                                    QStringLiteral(":/pictures/help.svg"), {293, 102}, 32);
 
@@ -98,6 +107,7 @@ TitleWindow::TitleWindow(Session &session, MessageBoxes &messages, SoundCues &so
     connect(aboutButton, &QToolButton::clicked, this, &TitleWindow::showAbout);
     connect(helpButton, &QToolButton::clicked, this, &TitleWindow::showHelp);
     connect(printerSetupButton, &QToolButton::clicked, this, &TitleWindow::setUpPrinter);
+    connect(resultsFolderButton, &QToolButton::clicked, this, &TitleWindow::chooseResultsFolder);
 
     LoadSettings(m_session, m_settings);
     m_session.run.currentRow = 1;
@@ -156,12 +166,12 @@ void TitleWindow::openTrial(TrialWindow *trial)
 
 void TitleWindow::startLightRun()
 {
-    openTrial(new LightTrialWindow(m_session, *m_table, m_sound));
+    openTrial(new LightTrialWindow(m_session, *m_table, m_sound, *this));
 }
 
 void TitleWindow::startSoundRun()
 {
-    openTrial(new SoundTrialWindow(m_session, *m_table, m_sound));
+    openTrial(new SoundTrialWindow(m_session, *m_table, m_sound, *this));
 }
 
 void TitleWindow::clearResults()
@@ -202,6 +212,32 @@ void TitleWindow::showHelp()
 void TitleWindow::setUpPrinter()
 {
     m_printer.runSetupDialog(this);
+}
+
+void TitleWindow::chooseResultsFolder()
+{
+    FolderDialog chooser(this);
+    chooser.Caption = QStringLiteral("結果フォルダー設定");
+    chooser.Title = QStringLiteral("測定の記録を保存するフォルダーを選んでください。");
+    const QString current = ResultsFolder(m_session.resultsDir, m_session.rosterDir);
+    chooser.InitDir = QFileInfo(current).isDir() ? current : m_session.rosterDir;
+    if (chooser.Execute())
+        m_session.resultsDir = IncludeBackslash(chooser.Directory());
+}
+
+void TitleWindow::recordRun(const RunOutcome &outcome)
+{
+    const RunRecord record{QDateTime::currentDateTime(), m_session.subject, outcome,
+                           QSysInfo::machineHostName(), VersionText};
+    const QString failure = AppendRunRecord(ResultsFolder(m_session.resultsDir, m_session.rosterDir), record);
+    // Said once, not after every run; the runs stand in the table anyway.
+    if (!failure.isEmpty() && !m_recordFailureShown) {
+        m_recordFailureShown = true;
+        m_messages.showError(failure + QStringLiteral("\n測定の結果は表に残っているので、印刷できます"),
+                             this);
+    }
+    if (failure.isEmpty())
+        m_recordFailureShown = false;
 }
 
 void ComeToFront(TitleWindow *title)

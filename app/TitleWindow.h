@@ -13,6 +13,7 @@
 
 #include "results/ResultsPrinter.h"
 #include "rules/IniFile.h"
+#include "rules/RunRecorder.h"
 #include "trials/TrialWindow.h"
 
 #include <QPointer>
@@ -27,7 +28,7 @@ class ResultsTableWindow;
 class Session;
 class SoundCues;
 
-class TitleWindow : public QWidget
+class TitleWindow : public QWidget, public RunRecorder
 {
     Q_OBJECT
 public:
@@ -44,6 +45,7 @@ public:
     QToolButton *aboutButton = nullptr;
     QToolButton *helpButton = nullptr;
     QToolButton *printerSetupButton = nullptr;
+    QToolButton *resultsFolderButton = nullptr;
 
     // The pupil was confirmed at start; otherwise the window closes itself
     // as soon as it is shown.
@@ -60,6 +62,9 @@ public:
     void showAbout();
     void showHelp();
     void setUpPrinter();
+    void chooseResultsFolder();
+    // RunRecorder: every run that ends is added to the day's results file.
+    void recordRun(const RunOutcome &outcome) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -77,6 +82,7 @@ private:
     std::unique_ptr<ResultsTableWindow> m_table;
     QPointer<TrialWindow> m_trial;
     bool m_subjectConfirmed = false;
+    bool m_recordFailureShown = false;
     bool m_closing = false;
     bool m_placed = false;
 };

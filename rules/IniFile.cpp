@@ -18,6 +18,7 @@ namespace {
 
 const QString DirectorySection = QStringLiteral("Directory");
 const QString RosterDirKey = QStringLiteral("名簿Dir");
+const QString ResultsDirKey = QStringLiteral("結果Dir");
 
 struct RawLine {
     QByteArray body;      // without its line break
@@ -285,17 +286,25 @@ bool FileSettingsStorage::replace(const QString &path, const QByteArray &bytes)
     return out.commit();
 }
 
-bool SaveRosterDir(const QString &iniPath, const QString &rosterDir, SettingsStorage &storage)
+bool SaveDirectories(const QString &iniPath, const QString &rosterDir, const QString &resultsDir,
+                     SettingsStorage &storage)
 {
     const std::optional<QByteArray> current = storage.readWhole(iniPath);
     if (!current)
         return false;
-    const auto updated = WriteIniValue(*current, DirectorySection, RosterDirKey, rosterDir);
+    auto updated = WriteIniValue(*current, DirectorySection, RosterDirKey, rosterDir);
+    if (updated && !resultsDir.isEmpty())
+        updated = WriteIniValue(*updated, DirectorySection, ResultsDirKey, resultsDir);
     if (!updated)
         return false;
     if (*updated == *current)
         return true;
     return storage.replace(iniPath, *updated);
+}
+
+bool SaveRosterDir(const QString &iniPath, const QString &rosterDir, SettingsStorage &storage)
+{
+    return SaveDirectories(iniPath, rosterDir, QString(), storage);
 }
 
 bool SaveRosterDir(const QString &iniPath, const QString &rosterDir)
@@ -304,12 +313,23 @@ bool SaveRosterDir(const QString &iniPath, const QString &rosterDir)
     return SaveRosterDir(iniPath, rosterDir, files);
 }
 
+QString LoadResultsDir(const QString &iniPath)
+{
+    QFile file(iniPath);
+    if (file.size() > IniFileMaxBytes || !file.open(QIODevice::ReadOnly))
+        return {};
+    const auto stored = ReadIniValue(file.readAll(), DirectorySection, ResultsDirKey);
+    return stored && !stored->isEmpty() ? IncludeBackslash(*stored) : QString();
+}
+
 void LoadSettings(Session &session, const SettingsLocation &location)
 {
     session.rosterDir = LoadRosterDir(location.iniPath, location.defaultRosterDir);
+    session.resultsDir = LoadResultsDir(location.iniPath);
 }
 
 void SaveSettings(const Session &session, const SettingsLocation &location)
 {
-    SaveRosterDir(location.iniPath, session.rosterDir);
+    FileSettingsStorage files;
+    SaveDirectories(location.iniPath, session.rosterDir, session.resultsDir, files);
 }

@@ -64,6 +64,12 @@ public:
 // written unless the whole old file was read; false on any failure, and then
 // the old file is untouched.
 bool SaveRosterDir(const QString &iniPath, const QString &rosterDir, SettingsStorage &storage);
+// The same, and the results folder (key 結果Dir) when one was chosen.
+bool SaveDirectories(const QString &iniPath, const QString &rosterDir, const QString &resultsDir,
+                     SettingsStorage &storage);
+// The results folder stored in iniPath, with a final separator; empty when
+// none was chosen.
+QString LoadResultsDir(const QString &iniPath);
 bool SaveRosterDir(const QString &iniPath, const QString &rosterDir);
 
 class Session;

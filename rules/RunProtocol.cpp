@@ -18,13 +18,14 @@ QString FalseStartSound(StimulusKind kind)
 }
 
 RunProtocol::RunProtocol(StimulusKind kind, ResponseClock &clock, WaitTimer &timer, TrialView &view,
-                         RunTable &table, RunState &run)
+                         RunTable &table, RunState &run, RunRecorder &recorder)
     : m_kind(kind)
     , m_clock(clock)
     , m_timer(timer)
     , m_view(view)
     , m_table(table)
     , m_run(run)
+    , m_recorder(recorder)
 {
 }
 
@@ -103,6 +104,7 @@ void RunProtocol::falseStart()
 {
     m_timer.stop();
     m_state = TrialState::Feedback;
+    ++m_falseStarts;
     m_view.showFalseStart();
     if (m_state == TrialState::Closed)
         return; // closing has already judged the row
@@ -116,9 +118,11 @@ void RunProtocol::closeQuery()
     if (m_state == TrialState::Closed)
         return;
     m_timer.stop();
-    if (!m_table.cell(5, m_run.currentRow).isEmpty())
+    const bool completed = !m_table.cell(5, m_run.currentRow).isEmpty();
+    if (completed)
         m_table.setCell(6, m_run.currentRow, RunAverageText(m_run.trialTimes));
     else
         m_table.setCell(6, m_run.currentRow, QStringLiteral("リタイア"));
     m_state = TrialState::Closed;
+    m_recorder.recordRun({m_kind, m_run.trialTimes, m_count, completed, m_falseStarts});
 }

@@ -10,6 +10,7 @@
 // ignores presses and ticks.
 
 #include "rules/ResponseClock.h"
+#include "rules/RunRecorder.h"
 #include "rules/RunState.h"
 #include "rules/RunTable.h"
 #include "rules/TrialView.h"
@@ -17,7 +18,6 @@
 
 #include <QString>
 
-enum class StimulusKind { Light, Sound };
 enum class TrialState { Ready, Waiting, Stimulus, Feedback, Closed };
 
 QString StimulusName(StimulusKind kind);
@@ -30,7 +30,7 @@ class RunProtocol
 {
 public:
     RunProtocol(StimulusKind kind, ResponseClock &clock, WaitTimer &timer, TrialView &view, RunTable &table,
-                RunState &run);
+                RunState &run, RunRecorder &recorder);
 
     void create();      // opens the run's row
     void start();       // the Start button
@@ -58,6 +58,8 @@ private:
     TrialView &m_view;
     RunTable &m_table;
     RunState &m_run;
+    RunRecorder &m_recorder;
+    int m_falseStarts = 0;
     TrialState m_state = TrialState::Ready;
     int m_count = 0;
     int m_waitMs = 0;

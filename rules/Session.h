@@ -19,7 +19,8 @@ public:
 
     SteadyResponseClock clock;
     Subject subject;
-    QString rosterDir; // always ends with the folder separator
+    QString rosterDir;  // always ends with the folder separator
+    QString resultsDir; // where runs are recorded; empty: "結果" in the roster folder
     ResultsModel results;
     RunState run;
 };

@@ -6,14 +6,14 @@
 #include <QLabel>
 #include <QPushButton>
 
-LightTrialWindow::LightTrialWindow(Session &session, RunTable &table, SoundCues &sound)
+LightTrialWindow::LightTrialWindow(Session &session, RunTable &table, SoundCues &sound, RunRecorder &recorder)
     : TrialWindow({StimulusKind::Light,
                    {640, 480},
                    QStringLiteral(":/pictures/meadow.bmp"),
                    QStringLiteral("トラが出現したときに、ウィンドウの中で"),
                    QColor(0, 255, 255),
                    63},
-                  session, table, sound)
+                  session, table, sound, recorder)
 {
     setObjectName(QStringLiteral("lightTrial"));
     instructions->setGeometry(56, 15, 553, 161);

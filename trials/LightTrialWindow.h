@@ -9,7 +9,7 @@ class LightTrialWindow : public TrialWindow
 {
     Q_OBJECT
 public:
-    LightTrialWindow(Session &session, RunTable &table, SoundCues &sound);
+    LightTrialWindow(Session &session, RunTable &table, SoundCues &sound, RunRecorder &recorder);
     TigerPicture *tiger = nullptr;
 
     void prepareStimulus() override;

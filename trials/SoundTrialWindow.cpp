@@ -4,14 +4,14 @@
 
 #include <QLabel>
 
-SoundTrialWindow::SoundTrialWindow(Session &session, RunTable &table, SoundCues &sound)
+SoundTrialWindow::SoundTrialWindow(Session &session, RunTable &table, SoundCues &sound, RunRecorder &recorder)
     : TrialWindow({StimulusKind::Sound,
                    {632, 446},
                    QStringLiteral(":/pictures/sky.bmp"),
                    QStringLiteral("鳥の声がした時、ウィンドウの中で"),
                    QColor(128, 0, 128),
                    53},
-                  session, table, sound)
+                  session, table, sound, recorder)
 {
     setObjectName(QStringLiteral("soundTrial"));
     instructions->adjustSize();

@@ -7,7 +7,7 @@ class SoundTrialWindow : public TrialWindow
 {
     Q_OBJECT
 public:
-    SoundTrialWindow(Session &session, RunTable &table, SoundCues &sound);
+    SoundTrialWindow(Session &session, RunTable &table, SoundCues &sound, RunRecorder &recorder);
     // The bird has called and the pupil has not answered yet.
     bool sounding() const { return m_sounding; }
 

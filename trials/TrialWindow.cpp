@@ -14,12 +14,13 @@
 #include <QPushButton>
 #include <QScreen>
 
-TrialWindow::TrialWindow(const TrialDesign &design, Session &session, RunTable &table, SoundCues &sound)
+TrialWindow::TrialWindow(const TrialDesign &design, Session &session, RunTable &table, SoundCues &sound,
+                         RunRecorder &recorder)
     : QWidget(nullptr,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowCloseButtonHint)
     , m_sound(sound)
-    , m_protocol(design.kind, session.clock, waitTimer, *this, table, session.run)
+    , m_protocol(design.kind, session.clock, waitTimer, *this, table, session.run, recorder)
     , m_buttonBottomGap(design.buttonBottomGap)
 {
     setAttribute(Qt::WA_DeleteOnClose);

@@ -30,7 +30,8 @@ class TrialWindow : public QWidget, public TrialView
 {
     Q_OBJECT
 public:
-    TrialWindow(const TrialDesign &design, Session &session, RunTable &table, SoundCues &sound);
+    TrialWindow(const TrialDesign &design, Session &session, RunTable &table, SoundCues &sound,
+                RunRecorder &recorder);
     ~TrialWindow() override;
 
     StretchedPicture *background = nullptr;

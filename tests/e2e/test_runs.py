@@ -4,6 +4,7 @@ the results table through the accessibility bus, and the bird call is heard
 at the sound server."""
 
 import array
+import glob
 import os
 import re
 import subprocess
@@ -71,6 +72,22 @@ class Runs(unittest.TestCase):
                 self.assertRegex(text, TIME_TEXT)
             ms = [int(t.replace("秒　", "").rstrip("m秒")) for t in times[:5]]
             self.assertTrue(all(150 <= t <= 3000 for t in ms), ms)
+
+        # Both runs are kept in the day's results file in the roster folder.
+        records = glob.glob(os.path.join(p.folder, "結果", "反応時間_*.csv"))
+        self.assertEqual(len(records), 1, records)
+        with open(records[0], "rb") as f:
+            data = f.read()
+        self.assertTrue(data.startswith(b"\xef\xbb\xbf"))
+        lines = data[3:].decode("utf-8").split("\r\n")
+        self.assertTrue(lines[0].startswith("日時,学年,番号,氏名,刺激"))
+        rows = [line.split(",") for line in lines[1:] if line]
+        self.assertEqual([row[4] for row in rows], ["光", "音"])
+        for row, table_row in zip(rows, (1, 2)):
+            self.assertEqual(row[3], "yamada")
+            self.assertEqual(row[11], "完了")
+            reported = [int(t.replace("秒　", "").rstrip("m秒")) for t in cells[table_row][1:7]]
+            self.assertEqual([int(v) for v in row[5:11]], reported)
 
         # Each trial is heard twice: the bird call when the wait ends, then the
         # response sound some 350 ms later. Count the bursts of sound.

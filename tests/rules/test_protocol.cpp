@@ -7,6 +7,7 @@
 #include "rules/TrialLayout.h"
 
 #include "FakeClock.h"
+#include "FakeRunRecorder.h"
 #include "FakeRunTable.h"
 #include "FakeTrialView.h"
 #include "FakeWaitTimer.h"
@@ -29,7 +30,7 @@ protected:
     }
     void open()
     {
-        protocol = std::make_unique<RunProtocol>(GetParam(), clock, timer, view, table, run);
+        protocol = std::make_unique<RunProtocol>(GetParam(), clock, timer, view, table, run, recorder);
         view.protocol = protocol.get();
         protocol->create();
     }
@@ -49,6 +50,7 @@ protected:
     FakeWaitTimer timer;
     FakeRunTable table{run};
     FakeTrialView view;
+    FakeRunRecorder recorder;
     std::unique_ptr<RunProtocol> protocol;
 };
 
@@ -233,6 +235,34 @@ TEST_P(Protocol, WaitsRunOnAcrossRunsAndTheNextRunOpensANewRow)
     protocol->start();
     EXPECT_EQ(run.currentRow, 2);
     EXPECT_EQ(timer.intervals, (std::vector<int>{2000, 2060, 3720}));
+}
+
+TEST_P(Protocol, EveryRunThatEndsIsRecordedWithItsFalseStarts)
+{
+    protocol->start();
+    respond(250);
+    protocol->press(); // a false start: the run begins again
+    for (int ms : {250, 260, 270, 281, 300})
+        respond(ms);
+    ASSERT_EQ(recorder.runs.size(), 1u);
+    const RunOutcome &done = recorder.runs[0];
+    EXPECT_EQ(done.kind, GetParam());
+    EXPECT_TRUE(done.completed);
+    EXPECT_EQ(done.measured, 5);
+    EXPECT_EQ(done.times, (TrialTimeArray{250, 260, 270, 281, 300}));
+    EXPECT_EQ(done.falseStarts, 1);
+
+    // The next run is given up after two trials.
+    open();
+    protocol->start();
+    respond(240);
+    respond(230);
+    protocol->closeQuery();
+    protocol->closeQuery(); // closing twice records once
+    ASSERT_EQ(recorder.runs.size(), 2u);
+    EXPECT_FALSE(recorder.runs[1].completed);
+    EXPECT_EQ(recorder.runs[1].measured, 2);
+    EXPECT_EQ(recorder.runs[1].falseStarts, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, Protocol, ::testing::Values(StimulusKind::Light, StimulusKind::Sound));

@@ -268,4 +268,17 @@ TEST_F(SettingsFile, AFirstSaveMakesTheConfigurationFolder)
     EXPECT_EQ(LoadRosterDir(ini, QStringLiteral("/d/")), QStringLiteral("/名簿/"));
 }
 
+TEST_F(SettingsFile, AChosenResultsFolderIsKeptBesideTheRosterFolder)
+{
+    write(Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/名簿/\r\n")));
+    FileSettingsStorage files;
+    // None chosen: the file stays as it was.
+    ASSERT_TRUE(SaveDirectories(path(), QStringLiteral("/名簿/"), QString(), files));
+    EXPECT_EQ(read(), Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/名簿/\r\n")));
+    EXPECT_EQ(LoadResultsDir(path()), QString());
+    ASSERT_TRUE(SaveDirectories(path(), QStringLiteral("/名簿/"), QStringLiteral("/共有/結果/"), files));
+    EXPECT_EQ(read(), Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/名簿/\r\n結果Dir=/共有/結果/\r\n")));
+    EXPECT_EQ(LoadResultsDir(path()), QStringLiteral("/共有/結果/"));
+}
+
 } // namespace

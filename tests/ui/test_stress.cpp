@@ -8,6 +8,7 @@
 #include "trials/TigerPicture.h"
 #include "trials/TrialResultDialog.h"
 
+#include "FakeRunRecorder.h"
 #include "FakeSoundCues.h"
 #include "QtPrinters.h"
 
@@ -49,7 +50,8 @@ TEST(Stress, FiftyPressesASecondKeepTheRowConsistent)
     session.run.currentRow = 1;
     ResultsTableWindow table(session);
     FakeSoundCues cues;
-    QPointer<LightTrialWindow> w = new LightTrialWindow(session, table, cues);
+    FakeRunRecorder recorder;
+    QPointer<LightTrialWindow> w = new LightTrialWindow(session, table, cues, recorder);
     w->showTrialWindow();
     const std::int32_t &row = session.run.currentRow;
     const TrialTimeArray &times = session.run.trialTimes;

@@ -13,6 +13,7 @@
 #include "trials/TigerPicture.h"
 #include "trials/TrialResultDialog.h"
 
+#include "FakeRunRecorder.h"
 #include "FakeSoundCues.h"
 
 #include "ModalHelpers.h"
@@ -40,7 +41,7 @@ protected:
     // The trial window deletes itself when it closes.
     template <class Window> QPointer<Window> open()
     {
-        QPointer<Window> w = new Window(session, table, cues);
+        QPointer<Window> w = new Window(session, table, cues, recorder);
         w->showTrialWindow();
         return w;
     }
@@ -48,6 +49,7 @@ protected:
     Session session;
     ResultsTableWindow table{session};
     FakeSoundCues cues;
+    FakeRunRecorder recorder;
     QStringList &sounds = cues.played;
 };
 

@@ -1,0 +1,4 @@
+#pragma once
+// The two kinds of run.
+
+enum class StimulusKind { Light, Sound };

@@ -1,0 +1,90 @@
+// The record of every run: its CSV line, its file per computer and day, and
+// appending to it without losing anything.
+
+#include "rules/RunRecord.h"
+
+#include "QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+RunRecord Record(RunOutcome outcome, const QString &name = QStringLiteral("山田太郎"))
+{
+    return {QDateTime(QDate(2026, 12, 14), QTime(10, 5, 9)),
+            {QStringLiteral("２年"), 1203, name},
+            outcome,
+            QStringLiteral("PC-07"),
+            QStringLiteral("Ver 0.5")};
+}
+
+TEST(RunRecord, LinesForACompletedAndAGivenUpRun)
+{
+    EXPECT_EQ(RunRecordHeader(),
+              QStringLiteral("日時,学年,番号,氏名,刺激,1回目(ms),2回目(ms),3回目(ms),4回目(ms),"
+                             "5回目(ms),平均(ms),結果,フライング回数,100ms未満の回数,"
+                             "コンピューター,バージョン\r\n"));
+    const RunOutcome done{StimulusKind::Light, {250, 260, 270, 281, 300}, 5, true, 2};
+    EXPECT_EQ(
+        RunRecordLine(Record(done)),
+        QStringLiteral("2026-12-14 10:05:09,２年,1203,山田太郎,光,250,260,270,281,300,272,完了,2,0,PC-07,"
+                       "Ver 0.5\r\n"));
+    // Given up after three trials, one of them too fast to be a response.
+    const RunOutcome retired{StimulusKind::Sound, {95, 210, 220, 0, 0}, 3, false, 0};
+    EXPECT_EQ(RunRecordLine(Record(retired)),
+              QStringLiteral("2026-12-14 10:05:09,２年,1203,山田太郎,音,95,210,220,,,,リタイア,0,1,PC-07,"
+                             "Ver 0.5\r\n"));
+}
+
+TEST(RunRecord, TypedTextIsQuotedAndNoNumberStaysEmpty)
+{
+    RunRecord record = Record({StimulusKind::Light, {}, 0, false, 1}, QStringLiteral("山田,\"太郎\""));
+    record.subject.studentNo = 0;
+    EXPECT_TRUE(RunRecordLine(record).startsWith(
+        QStringLiteral("2026-12-14 10:05:09,２年,,\"山田,\"\"太郎\"\"\",光,,,,,,,リタイア,1,0,")));
+}
+
+TEST(RunRecord, FileNamesAndFolders)
+{
+    EXPECT_EQ(RunRecordFileName(QDate(2026, 12, 14), QStringLiteral("PC-07")),
+              QStringLiteral("反応時間_2026-12-14_PC-07.csv"));
+    EXPECT_EQ(RunRecordFileName(QDate(2026, 1, 2), QStringLiteral("a/b:c")),
+              QStringLiteral("反応時間_2026-01-02_a_b_c.csv"));
+    EXPECT_EQ(ResultsFolder(QString(), QStringLiteral("/class/")),
+              QStringLiteral("/class/結果") + QDir::separator());
+    EXPECT_EQ(ResultsFolder(QStringLiteral("/shared/3-1"), QStringLiteral("/class/")),
+              QStringLiteral("/shared/3-1") + QDir::separator());
+}
+
+TEST(RunRecord, AppendsToTheDaysFileWithOneHeader)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("結果"));
+    const RunOutcome done{StimulusKind::Light, {250, 260, 270, 281, 300}, 5, true, 0};
+    ASSERT_EQ(AppendRunRecord(folder, Record(done)), QString());
+    ASSERT_EQ(AppendRunRecord(folder, Record(done, QStringLiteral("佐藤"))), QString());
+    QFile file(QDir(folder).filePath(QStringLiteral("反応時間_2026-12-14_PC-07.csv")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes,
+              QByteArray("\xEF\xBB\xBF") + RunRecordHeader().toUtf8() + RunRecordLine(Record(done)).toUtf8()
+                  + RunRecordLine(Record(done, QStringLiteral("佐藤"))).toUtf8());
+}
+
+TEST(RunRecord, AFolderThatCannotBeWrittenIsNamedInTheMessage)
+{
+    QTemporaryDir dir;
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString below = dir.filePath(QStringLiteral("plain/結果"));
+    const QString message = AppendRunRecord(below, Record({StimulusKind::Sound, {}, 0, false, 0}));
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(below))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("保存できませんでした"))) << message.toStdString();
+}
+
+} // namespace
