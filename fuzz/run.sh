@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang 14 and runs one (or all) of them.
-#   fuzz/run.sh [roster|settings|timetext|all] [SECONDS]
+#   fuzz/run.sh [roster|settings|timetext|results|all] [SECONDS]
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 TARGET="${1:-all}"
@@ -9,7 +9,7 @@ SECONDS_EACH="${2:-60}"
 cmake -S "$ROOT" -B "$ROOT/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DMILTOA_FUZZ=ON -DPython3_EXECUTABLE=/usr/bin/python3 >/dev/null
 cmake --build "$ROOT/build-fuzz" | grep -E "error" || true
-targets=(roster settings timetext)
+targets=(roster settings timetext results)
 [ "$TARGET" != all ] && targets=("$TARGET")
 for t in "${targets[@]}"; do
   work="$ROOT/build-fuzz/corpus-$t"
