@@ -5,6 +5,7 @@
 #include "common/CommandLabel.h"
 #include "common/Fonts.h"
 #include "common/MessageBoxes.h"
+#include "results/ClassOverviewWindow.h"
 #include "results/ResultsTableWindow.h"
 #include "rules/AppError.h"
 #include "rules/AppInfo.h"
@@ -96,6 +97,9 @@ TitleWindow::TitleWindow(Session &session, MessageBoxes &messages, SoundCues &so
     resultsFolderButton
         = MakePictureButton(this, QStringLiteral("resultsFolderButton"), QStringLiteral("結果フォルダー設定"),
                             QStringLiteral(":/pictures/folder.svg"), {293, 149}, 20);
+    classResultsButton
+        = MakePictureButton(this, QStringLiteral("classResultsButton"), QStringLiteral("クラスの結果"),
+                            QStringLiteral(":/pictures/chart.svg"), {293, 196}, 20);
     helpButton = MakePictureButton(this, QStringLiteral("helpButton"), QStringLiteral("ヘルプ表示"),
                                    QStringLiteral(":/pictures/help.svg"), {293, 102}, 32);
 
@@ -108,6 +112,7 @@ TitleWindow::TitleWindow(Session &session, MessageBoxes &messages, SoundCues &so
     connect(helpButton, &QToolButton::clicked, this, &TitleWindow::showHelp);
     connect(printerSetupButton, &QToolButton::clicked, this, &TitleWindow::setUpPrinter);
     connect(resultsFolderButton, &QToolButton::clicked, this, &TitleWindow::chooseResultsFolder);
+    connect(classResultsButton, &QToolButton::clicked, this, &TitleWindow::showClassResults);
 
     LoadSettings(m_session, m_settings);
     m_session.run.currentRow = 1;
@@ -223,6 +228,13 @@ void TitleWindow::chooseResultsFolder()
     chooser.InitDir = QFileInfo(current).isDir() ? current : m_session.rosterDir;
     if (chooser.Execute())
         m_session.resultsDir = IncludeBackslash(chooser.Directory());
+}
+
+void TitleWindow::showClassResults()
+{
+    ClassOverviewWindow overview(ResultsFolder(m_session.resultsDir, m_session.rosterDir), m_printer,
+                                 m_messages, this);
+    overview.exec();
 }
 
 void TitleWindow::recordRun(const RunOutcome &outcome)

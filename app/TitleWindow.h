@@ -46,6 +46,7 @@ public:
     QToolButton *helpButton = nullptr;
     QToolButton *printerSetupButton = nullptr;
     QToolButton *resultsFolderButton = nullptr;
+    QToolButton *classResultsButton = nullptr;
 
     // The pupil was confirmed at start; otherwise the window closes itself
     // as soon as it is shown.
@@ -63,6 +64,7 @@ public:
     void showHelp();
     void setUpPrinter();
     void chooseResultsFolder();
+    void showClassResults();
     // RunRecorder: every run that ends is added to the day's results file.
     void recordRun(const RunOutcome &outcome) override;
 

@@ -104,3 +104,41 @@ ClassFigures FiguresOf(const std::vector<PupilSummary> &pupils)
     figures.soundMedian = Median(figures.soundAverages);
     return figures;
 }
+
+std::optional<BoxFigures> BoxOf(std::vector<double> values)
+{
+    if (values.empty())
+        return std::nullopt;
+    std::sort(values.begin(), values.end());
+    const size_t half = values.size() / 2;
+    const std::vector<double> lower(values.begin(), values.begin() + std::ptrdiff_t(half));
+    const std::vector<double> upper(values.end() - std::ptrdiff_t(half), values.end());
+    BoxFigures box;
+    box.low = values.front();
+    box.high = values.back();
+    box.median = *Median(values);
+    box.lowerQuartile = lower.empty() ? box.median : *Median(lower);
+    box.upperQuartile = upper.empty() ? box.median : *Median(upper);
+    return box;
+}
+
+QString PupilsCsv(const std::vector<PupilSummary> &pupils)
+{
+    const auto number
+        = [](const std::optional<int> &value) { return value ? QString::number(*value) : QString(); };
+    const auto text = [](QString value) {
+        if (!value.contains(u',') && !value.contains(u'"') && !value.contains(u'\n'))
+            return value;
+        return u'"' + value.replace(u'"', QStringLiteral("\"\"")) + u'"';
+    };
+    QString csv = QStringLiteral(
+        "学年,番号,氏名,光 最速(ms),光 平均(ms),音 最速(ms),音 平均(ms),回数,フライング回数\r\n");
+    for (const PupilSummary &pupil : pupils) {
+        csv += text(pupil.gradeText) + u',' + (pupil.studentNo ? QString::number(pupil.studentNo) : QString())
+            + u',' + text(pupil.name) + u',' + number(pupil.lightBest) + u',' + number(pupil.lightAverage)
+            + u',' + number(pupil.soundBest) + u',' + number(pupil.soundAverage) + u','
+            + QString::number(pupil.runs) + u',' + QString::number(pupil.falseStarts)
+            + QStringLiteral("\r\n");
+    }
+    return csv;
+}

@@ -38,3 +38,13 @@ std::vector<PupilSummary> SummarisePupils(const std::vector<RecordedRun> &runs, 
 ClassFigures FiguresOf(const std::vector<PupilSummary> &pupils);
 std::optional<double> Mean(const std::vector<double> &values);
 std::optional<double> Median(std::vector<double> values);
+
+// The five figures of a box plot: lowest, lower quartile, median, upper
+// quartile, highest (quartiles as medians of the lower and upper halves).
+struct BoxFigures {
+    double low = 0, lowerQuartile = 0, median = 0, upperQuartile = 0, high = 0;
+};
+std::optional<BoxFigures> BoxOf(std::vector<double> values);
+// The shown pupils as a CSV file's text: UTF-8 lines with CRLF and a
+// Japanese header row (the caller adds the BOM).
+QString PupilsCsv(const std::vector<PupilSummary> &pupils);

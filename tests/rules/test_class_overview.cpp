@@ -75,4 +75,26 @@ TEST(ClassOverview, MeanAndMedian)
     EXPECT_EQ(Median({4, 1, 3, 2}), 2.5);
 }
 
+TEST(ClassOverview, BoxPlotFiguresAndTheExportedTable)
+{
+    EXPECT_FALSE(BoxOf({}));
+    const BoxFigures box = *BoxOf({310, 250, 270, 290, 230, 330});
+    EXPECT_EQ(box.low, 230);
+    EXPECT_EQ(box.lowerQuartile, 250);
+    EXPECT_EQ(box.median, 280);
+    EXPECT_EQ(box.upperQuartile, 310);
+    EXPECT_EQ(box.high, 330);
+    EXPECT_EQ(BoxOf({250})->lowerQuartile, 250);
+
+    PupilSummary pupil;
+    pupil.gradeText = QStringLiteral("２年");
+    pupil.studentNo = 1203;
+    pupil.name = QStringLiteral("山田,太郎");
+    pupil.lightAverage = 250;
+    pupil.runs = 2;
+    EXPECT_EQ(PupilsCsv({pupil}),
+              QStringLiteral("学年,番号,氏名,光 最速(ms),光 平均(ms),音 最速(ms),音 平均(ms),回数,"
+                             "フライング回数\r\n２年,1203,\"山田,太郎\",,250,,,2,0\r\n"));
+}
+
 } // namespace

@@ -7,11 +7,13 @@
 #include "app/TitleWindow.h"
 #include "common/CommandLabel.h"
 #include "common/Desktop.h"
+#include "results/ClassOverviewWindow.h"
 #include "results/ResultsPrinter.h"
 #include "results/ResultsTableWindow.h"
 #include "rules/AppInfo.h"
 #include "rules/IniFile.h"
 #include "rules/Paths.h"
+#include "rules/RunRecord.h"
 #include "rules/Session.h"
 #include "rules/TextRules.h"
 #include "subject/SubjectDialog.h"
@@ -35,6 +37,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -289,6 +292,46 @@ TEST_F(Windows, APrintingErrorEndsTheCommandInTheErrorBox)
     EXPECT_TRUE(messages.back().text == ErrorBoxText(NoPrinterMessage)
                 || messages.back().text == ErrorBoxText(InvalidPrinterMessage))
         << messages.back().text.toStdString();
+}
+
+TEST(ClassOverview, ShowsEveryComputersRunsFiltersExportsAndPrints)
+{
+    QTemporaryDir folder;
+    const auto record
+        = [&](const char *computer, const char *grade, const char *name, StimulusKind kind, int base) {
+              RunRecord run{QDateTime(QDate(2026, 12, 14), QTime(10, 0)),
+                            {QString::fromUtf8(grade), 1201, QString::fromUtf8(name)},
+                            {kind, {base, base + 10, base + 20, base + 30, base + 40}, 5, true, 1},
+                            QLatin1String(computer),
+                            VersionText};
+              ASSERT_EQ(AppendRunRecord(folder.path(), run), QString());
+          };
+    record("PC-01", "２年", "山田", StimulusKind::Light, 250);
+    record("PC-02", "２年", "佐藤", StimulusKind::Sound, 200);
+    record("PC-02", "３年", "鈴木", StimulusKind::Light, 300);
+    ResultsPrinter printer;
+    FakeMessageBoxes boxes;
+    ClassOverviewWindow overview(folder.path(), printer, boxes);
+    EXPECT_EQ(overview.pupilTable->rowCount(), 3);
+    EXPECT_TRUE(
+        overview.figuresLabel->text().contains(QStringLiteral("光：平均 295 ms・中央値 295 ms（2人）")))
+        << overview.figuresLabel->text().toStdString();
+    overview.gradeBox->setCurrentText(QStringLiteral("２年"));
+    EXPECT_EQ(overview.pupilTable->rowCount(), 2);
+    EXPECT_TRUE(overview.figuresLabel->text().contains(QStringLiteral("音：平均 220 ms")));
+
+    const QString csv = folder.filePath(QStringLiteral("class.csv"));
+    ASSERT_TRUE(overview.exportTo(csv));
+    QFile exported(csv);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_EQ(exported.readAll(), QByteArray("\xEF\xBB\xBF") + PupilsCsv(overview.shownPupils()).toUtf8());
+
+    const QString pdf = folder.filePath(QStringLiteral("class.pdf"));
+    printer.printer().setOutputFormat(QPrinter::PdfFormat);
+    printer.printer().setOutputFileName(pdf);
+    overview.printOverview();
+    EXPECT_TRUE(boxes.messages.empty());
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
 }
 
 TEST(Japanese, StandardButtonsAndThePrinterSetupSpeakJapanese)
