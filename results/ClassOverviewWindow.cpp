@@ -166,8 +166,11 @@ void ClassOverviewWindow::refresh()
     const ClassFigures figures = FiguresOf(m_pupils);
     QChart *chart = chartView->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes())
+    // Removed axes are the caller's to delete; removed series are deleted.
+    for (QAbstractAxis *axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     auto *boxes = new QBoxPlotSeries;
     auto *means = new QScatterSeries;
     means->setName(QStringLiteral("平均"));

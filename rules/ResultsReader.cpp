@@ -19,47 +19,62 @@ struct CsvRecord {
 };
 
 // Records by the CSV rules: commas, double quotes (doubled inside), line
-// breaks inside quotes; CR before LF dropped.
+// breaks inside quotes; CR before LF dropped. Unquoted fields are taken as
+// slices of the text: a school year's files hold a hundred thousand lines.
 std::vector<CsvRecord> SplitCsv(const QString &text)
 {
     std::vector<CsvRecord> records;
     CsvRecord record;
-    QString field;
-    bool quoted = false;
-    bool any = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        any = true;
-        if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
-                field += u'"';
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                field += c;
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    bool lineOpen = false;
+    while (i < size) {
+        lineOpen = true;
+        QString field;
+        if (text[i] == u'"') {
+            ++i;
+            for (;;) {
+                const qsizetype quote = text.indexOf(u'"', i);
+                if (quote < 0) { // open to the end: the rest is this field
+                    field += QStringView(text).mid(i);
+                    i = size;
+                    break;
+                }
+                field += QStringView(text).mid(i, quote - i);
+                i = quote + 1;
+                if (i < size && text[i] == u'"') {
+                    field += u'"';
+                    ++i;
+                    continue;
+                }
+                break;
             }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u',') {
+        }
+        qsizetype end = i;
+        while (end < size && text[end] != u',' && text[end] != u'\n')
+            ++end;
+        field += QStringView(text).mid(i, end - i);
+        i = end;
+        if (i < size && text[i] == u',') {
             record.fields << field;
-            field.clear();
-        } else if (c == u'\n') {
-            if (field.endsWith(u'\r'))
-                field.chop(1);
-            record.fields << field;
-            records.push_back(record);
+            ++i;
+            if (i == size)
+                record.fields << QString();
+            continue;
+        }
+        if (field.endsWith(u'\r'))
+            field.chop(1);
+        record.fields << field;
+        if (i < size) { // a line end
+            ++i;
+            records.push_back(std::move(record));
             record = {};
-            field.clear();
-            any = false;
-        } else {
-            field += c;
+            lineOpen = false;
         }
     }
-    if (any) {
-        record.fields << field;
+    if (lineOpen) {
         record.ended = false;
-        records.push_back(record);
+        records.push_back(std::move(record));
     }
     return records;
 }
@@ -72,11 +87,29 @@ bool IsBlank(const CsvRecord &record)
     return true;
 }
 
+// The program's own form, "yyyy-MM-dd HH:mm:ss", read directly (reading a
+// school year's files stays fast); Excel's forms through QDateTime.
 std::optional<QDateTime> ParseWhen(const QString &text)
 {
-    for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd H:mm:ss",
-                               "yyyy-MM-dd HH:mm", "yyyy/MM/dd H:mm", "yyyy/M/d H:mm", "yyyy/M/d H:mm:ss"}) {
-        const QDateTime when = QDateTime::fromString(text.trimmed(), QLatin1String(format));
+    const QString t = text.trimmed();
+    if (t.size() == 19 && t[4] == u'-' && t[7] == u'-' && t[10] == u' ' && t[13] == u':' && t[16] == u':') {
+        const auto number = [&t](int from, int length) {
+            int value = 0;
+            for (int i = from; i < from + length; ++i) {
+                if (!t[i].isDigit())
+                    return -1;
+                value = value * 10 + (t[i].unicode() - u'0');
+            }
+            return value;
+        };
+        const QDate date(number(0, 4), number(5, 2), number(8, 2));
+        const QTime time(number(11, 2), number(14, 2), number(17, 2));
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time);
+    }
+    for (const char *format : {"yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd H:mm:ss", "yyyy-MM-dd HH:mm",
+                               "yyyy/MM/dd H:mm", "yyyy/M/d H:mm", "yyyy/M/d H:mm:ss"}) {
+        const QDateTime when = QDateTime::fromString(t, QLatin1String(format));
         if (when.isValid())
             return when;
     }
@@ -116,13 +149,23 @@ ResultsRead ParseResultsFile(QByteArrayView bytes)
         ++i;
         break;
     }
-    const auto at = [&column](const CsvRecord &record, const QString &name) -> std::optional<QString> {
+    // Each known column's place, found once: -1 where the file has none.
+    const auto place = [&column](const QString &name) -> qsizetype {
         const auto found = column.find(name);
-        if (found == column.end() || found->second >= record.fields.size())
-            return std::nullopt;
-        return record.fields[found->second];
+        return found == column.end() ? -1 : found->second;
     };
-    const bool usable = column.count(QStringLiteral("日時")) && column.count(QStringLiteral("刺激"));
+    const qsizetype whenAt = place(QStringLiteral("日時")), kindAt = place(QStringLiteral("刺激")),
+                    gradeAt = place(QStringLiteral("学年")), numberAt = place(QStringLiteral("番号")),
+                    nameAt = place(QStringLiteral("氏名")), outcomeAt = place(QStringLiteral("結果")),
+                    falseStartsAt = place(QStringLiteral("フライング回数")),
+                    computerAt = place(QStringLiteral("コンピューター"));
+    std::array<qsizetype, 5> timeAt{};
+    for (int trial = 0; trial < 5; ++trial)
+        timeAt[size_t(trial)] = place(QStringLiteral("%1回目(ms)").arg(trial + 1));
+    const auto at = [](const CsvRecord &record, qsizetype index) {
+        return index >= 0 && index < record.fields.size() ? record.fields[index] : QString();
+    };
+    const bool usable = whenAt >= 0 && kindAt >= 0;
     for (; i < records.size(); ++i) {
         const CsvRecord &record = records[i];
         if (IsBlank(record))
@@ -130,8 +173,8 @@ ResultsRead ParseResultsFile(QByteArrayView bytes)
         bool ok = usable && (record.ended || record.fields.size() >= qsizetype(column.size()));
         RecordedRun run;
         if (ok) {
-            const auto when = ParseWhen(at(record, QStringLiteral("日時")).value_or(QString()));
-            const QString kind = at(record, QStringLiteral("刺激")).value_or(QString()).trimmed();
+            const auto when = ParseWhen(at(record, whenAt));
+            const QString kind = at(record, kindAt).trimmed();
             ok = when && (kind.startsWith(u'光') || kind.startsWith(u'音'));
             if (ok) {
                 run.when = *when;
@@ -139,21 +182,18 @@ ResultsRead ParseResultsFile(QByteArrayView bytes)
             }
         }
         if (ok) {
-            run.gradeText = at(record, QStringLiteral("学年")).value_or(QString()).trimmed();
-            run.name = at(record, QStringLiteral("氏名")).value_or(QString()).trimmed();
-            run.computer = at(record, QStringLiteral("コンピューター")).value_or(QString()).trimmed();
-            run.studentNo
-                = ParseCount(at(record, QStringLiteral("番号")).value_or(QString()), ok).value_or(0);
+            run.gradeText = at(record, gradeAt).trimmed();
+            run.name = at(record, nameAt).trimmed();
+            run.computer = at(record, computerAt).trimmed();
+            run.studentNo = ParseCount(at(record, numberAt), ok).value_or(0);
             int measured = 0;
             for (int trial = 0; trial < 5 && ok; ++trial) {
-                const QString name = QStringLiteral("%1回目(ms)").arg(trial + 1);
-                run.times[size_t(trial)] = ParseCount(at(record, name).value_or(QString()), ok);
+                run.times[size_t(trial)] = ParseCount(at(record, timeAt[size_t(trial)]), ok);
                 measured += run.times[size_t(trial)] ? 1 : 0;
             }
-            run.falseStarts = ParseCount(at(record, QStringLiteral("フライング回数")).value_or(QString()), ok)
-                                  .value_or(0);
-            const auto outcome = at(record, QStringLiteral("結果"));
-            run.completed = outcome ? outcome->trimmed() == QStringLiteral("完了") : measured == 5;
+            run.falseStarts = ParseCount(at(record, falseStartsAt), ok).value_or(0);
+            run.completed
+                = outcomeAt >= 0 ? at(record, outcomeAt).trimmed() == QStringLiteral("完了") : measured == 5;
         }
         if (ok)
             read.runs.push_back(run);

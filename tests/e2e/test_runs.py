@@ -13,7 +13,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from driver import Program, find_windows, results_table_cells, wait_for, window_geometry  # noqa: E402
+from driver import Program, close_window, find_windows, results_table_cells, wait_for, window_geometry  # noqa: E402
 
 # The waits after every start of the program, in ms.
 WAITS = [2000, 2060, 3720, 2400, 2540, 3340, 2630, 2320, 2740, 2850]
@@ -63,8 +63,19 @@ class Runs(unittest.TestCase):
         with open(recorded, "rb") as f:
             audio = f.read()
 
+        # A third run, given up before its first trial.
+        title = p.wait_window("ミルトア")
+        time.sleep(0.3)
+        p.click(title, 160, 26)
+        p.wait_window("光の刺激")
+        time.sleep(0.5)
+        close_window("光の刺激")
+        p.wait_window("ミルトア")
+
         cells = results_table_cells()
-        self.assertEqual(len(cells), 3)
+        self.assertEqual(len(cells), 4)
+        self.assertEqual(cells[3][0], "光の刺激")
+        self.assertEqual(cells[3][6], "リタイア")
         for row, stimulus in ((1, "光の刺激"), (2, "音の刺激")):
             self.assertEqual(cells[row][0], stimulus)
             times = cells[row][1:7]
@@ -73,7 +84,7 @@ class Runs(unittest.TestCase):
             ms = [int(t.replace("秒　", "").rstrip("m秒")) for t in times[:5]]
             self.assertTrue(all(150 <= t <= 3000 for t in ms), ms)
 
-        # Both runs are kept in the day's results file in the roster folder.
+        # The three runs are kept in the day's results file in the roster folder.
         records = glob.glob(os.path.join(p.folder, "結果", "反応時間_*.csv"))
         self.assertEqual(len(records), 1, records)
         with open(records[0], "rb") as f:
@@ -82,12 +93,13 @@ class Runs(unittest.TestCase):
         lines = data[3:].decode("utf-8").split("\r\n")
         self.assertTrue(lines[0].startswith("日時,学年,番号,氏名,刺激"))
         rows = [line.split(",") for line in lines[1:] if line]
-        self.assertEqual([row[4] for row in rows], ["光", "音"])
+        self.assertEqual([row[4] for row in rows], ["光", "音", "光"])
         for row, table_row in zip(rows, (1, 2)):
             self.assertEqual(row[3], "yamada")
             self.assertEqual(row[11], "完了")
             reported = [int(t.replace("秒　", "").rstrip("m秒")) for t in cells[table_row][1:7]]
             self.assertEqual([int(v) for v in row[5:11]], reported)
+        self.assertEqual(rows[2][5:12], ["", "", "", "", "", "", "リタイア"])
 
         # Each trial is heard twice: the bird call when the wait ends, then the
         # response sound some 350 ms later. Count the bursts of sound.

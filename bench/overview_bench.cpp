@@ -1,0 +1,78 @@
+// The class overview on a school year's records: 100,200 runs in 300 files
+// (one per computer and day), then the time to open the overview window
+// (read every file, summarise, fill the table and the chart) and the peak
+// memory of the process.
+
+#include "common/MessageBoxes.h"
+#include "results/ClassOverviewWindow.h"
+#include "results/ResultsPrinter.h"
+#include "rules/AppInfo.h"
+#include "rules/ClassOverview.h"
+#include "rules/ResultsReader.h"
+#include "rules/RunRecord.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    constexpr int Files = 300;
+    constexpr int RowsPerFile = 334;
+    int row = 0;
+    for (int file = 0; file < Files; ++file) {
+        const QDate day = QDate(2026, 4, 1).addDays(file / 10);
+        const QString computer = QStringLiteral("PC-%1").arg(file % 10, 2, 10, QLatin1Char('0'));
+        QByteArray bytes = QByteArray("\xEF\xBB\xBF") + RunRecordHeader().toUtf8();
+        for (int i = 0; i < RowsPerFile; ++i, ++row) {
+            const int pupil = row % 300;
+            const int base = 200 + (row * 37) % 150;
+            const RunRecord record{QDateTime(day, QTime(9, 0).addSecs(i * 10)),
+                                   {QStringLiteral("%1年").arg(pupil / 100 + 1), 1000 + pupil,
+                                    QStringLiteral("児童%1").arg(pupil)},
+                                   {row % 2 ? StimulusKind::Light : StimulusKind::Sound,
+                                    {base, base + 5, base + 10, base + 15, base + 20},
+                                    5,
+                                    row % 17 != 0,
+                                    row % 3},
+                                   computer,
+                                   VersionText};
+            bytes += RunRecordLine(record).toUtf8();
+        }
+        QFile out(QDir(folder.path()).filePath(RunRecordFileName(day, computer)));
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            return 1;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const ResultsRead all = ReadResultsFolder(folder.path());
+    const std::size_t read = all.runs.size();
+    const qint64 readMs = timer.restart();
+    const std::size_t pupils = SummarisePupils(all.runs, {}).size();
+    const qint64 summariseMs = timer.restart();
+    ResultsPrinter printer;
+    QtMessageBoxes messages;
+    timer.restart();
+    ClassOverviewWindow overview(folder.path(), printer, messages);
+    overview.show();
+    QApplication::processEvents();
+    const qint64 openMs = timer.elapsed();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf(
+        "%d runs in %d files: reading %zu runs %lld ms, summarising %zu pupils %lld ms; overview open in "
+        "%lld ms with %d pupils; peak RSS %.1f MiB\n",
+        row, Files, read, static_cast<long long>(readMs), pupils, static_cast<long long>(summariseMs),
+        static_cast<long long>(openMs), overview.pupilTable->rowCount(), usage.ru_maxrss / 1024.0);
+    return 0;
+}

@@ -1,0 +1,99 @@
+"""The class overview in the real program: three computers' files in the
+results folder, one of them still being written while the overview reads;
+the pupils, their counts and the class means read through the
+accessibility bus."""
+
+import os
+import sys
+import threading
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from driver import Program, app_accessible, close_window, wait_for, walk  # noqa: E402
+
+HEADER = ("日時,学年,番号,氏名,刺激,1回目(ms),2回目(ms),3回目(ms),4回目(ms),5回目(ms),平均(ms),結果,"
+          "フライング回数,100ms未満の回数,コンピューター,バージョン\r\n")
+
+
+def line(when, number, name, kind, times, computer):
+    average = round(sum(times) / 5)
+    values = ",".join(str(t) for t in times)
+    return f"{when},２年,{number},{name},{kind},{values},{average},完了,0,0,{computer},Ver 0.5\r\n"
+
+
+class ClassOverview(unittest.TestCase):
+    def setUp(self):
+        if not os.environ.get("DISPLAY"):
+            self.skipTest("needs an X server")
+        self.program = Program()
+        self.results = os.path.join(self.program.folder, "結果")
+        os.mkdir(self.results)
+        self.stop = threading.Event()
+
+    def tearDown(self):
+        self.stop.set()
+        self.program.remove()
+
+    def write(self, computer, lines):
+        path = os.path.join(self.results, f"反応時間_2026-12-14_{computer}.csv")
+        with open(path, "wb") as f:
+            f.write(b"\xef\xbb\xbf" + (HEADER + "".join(lines)).encode("utf-8"))
+        return path
+
+    def test_three_computers(self):
+        self.write("PC-A", [line("2026-12-14 10:00:00", 1201, "山田", "光", [250] * 5, "PC-A"),
+                            line("2026-12-14 10:01:00", 1201, "山田", "音", [200] * 5, "PC-A")])
+        self.write("PC-B", [line("2026-12-14 10:02:00", 1202, "佐藤", "光", [350] * 5, "PC-B")])
+        busy = self.write("PC-C", [line("2026-12-14 10:03:00", 1203, "鈴木", "音", [240] * 5, "PC-C")])
+
+        # PC-C goes on writing the same run, a byte at a time now and then,
+        # while the overview reads its file.
+        def keep_writing():
+            row = line("2026-12-14 10:04:00", 1203, "鈴木", "音", [240] * 5, "PC-C").encode("utf-8")
+            while not self.stop.is_set():
+                with open(busy, "ab") as f:
+                    for i in range(len(row)):
+                        f.write(row[i:i + 1])
+                        f.flush()
+                        if self.stop.is_set():
+                            return
+                time.sleep(0.001)
+        writer = threading.Thread(target=keep_writing, daemon=True)
+        writer.start()
+
+        p = self.program
+        title = p.start_identified()
+        time.sleep(0.3)
+        p.click(title, 293 + 24, 196 + 20)
+        p.wait_window("クラスの結果")
+        self.stop.set()
+        writer.join()
+
+        def table():
+            for node in walk(app_accessible()):
+                if node.name == "児童・生徒ごとの結果" and node.getRoleName() in ("table", "tree table"):
+                    t = node.queryTable()
+                    return [[t.getAccessibleAt(r, c).name for c in range(t.nColumns)] for r in range(t.nRows)]
+            return None
+        rows = wait_for(table, 10, 0.2, "the pupils' table")
+        by_name = {row[1]: row for row in rows}
+        self.assertEqual(sorted(by_name), ["佐藤", "山田", "鈴木"])
+        self.assertEqual(by_name["山田"][2:7], ["250", "250", "200", "200", "2"])
+        self.assertEqual(by_name["佐藤"][2:4], ["350", "350"])
+        self.assertEqual(by_name["鈴木"][4:6], ["240", "240"])
+        self.assertGreaterEqual(int(by_name["鈴木"][6]), 1)
+
+        def figures():
+            for node in walk(app_accessible()):
+                if node.getRoleName() == "label" and node.name and node.name.startswith("光："):
+                    return node.name
+            return None
+        text = wait_for(figures, 10, 0.2, "the class figures")
+        self.assertIn("光：平均 300 ms・中央値 300 ms（2人）", text)
+        self.assertIn("音：平均 220 ms・中央値 220 ms（2人）", text)
+        close_window("クラスの結果")
+
+
+if __name__ == "__main__":
+    unittest.main()
