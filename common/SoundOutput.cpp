@@ -111,16 +111,25 @@ private:
         pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
     }
 
-    bool waitForContext()
+    // Waits, with the main loop's lock held, until the state is ready (true)
+    // or can no longer become so (false).
+    template <typename State, typename Read> bool waitUntilReady(Read read, State ready, bool (*good)(State))
     {
         for (;;) {
-            const pa_context_state_t state = pa_context_get_state(m_context);
-            if (state == PA_CONTEXT_READY)
+            const State now = read();
+            if (now == ready)
                 return true;
-            if (!PA_CONTEXT_IS_GOOD(state))
+            if (!good(now))
                 return false;
             pa_threaded_mainloop_wait(m_loop);
         }
+    }
+
+    bool waitForContext()
+    {
+        return waitUntilReady<pa_context_state_t>(
+            [this] { return pa_context_get_state(m_context); }, PA_CONTEXT_READY,
+            [](pa_context_state_t s) { return bool(PA_CONTEXT_IS_GOOD(s)); });
     }
 
     bool connectStream()
@@ -143,14 +152,9 @@ private:
                                              | PA_STREAM_ADJUST_LATENCY | PA_STREAM_NOT_MONOTONIC);
         if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0)
             return false;
-        for (;;) {
-            const pa_stream_state_t state = pa_stream_get_state(m_stream);
-            if (state == PA_STREAM_READY)
-                return true;
-            if (!PA_STREAM_IS_GOOD(state))
-                return false;
-            pa_threaded_mainloop_wait(m_loop);
-        }
+        return waitUntilReady<pa_stream_state_t>(
+            [this] { return pa_stream_get_state(m_stream); }, PA_STREAM_READY,
+            [](pa_stream_state_t s) { return bool(PA_STREAM_IS_GOOD(s)); });
     }
 
     // On the main loop's thread, with its lock held.
