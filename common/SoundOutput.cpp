@@ -134,8 +134,8 @@ private:
 
     bool connectStream()
     {
-        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, Rate, Channels};
-        m_stream = pa_stream_new(m_context, "cues", &spec, nullptr);
+        const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, Rate, Channels};
+        m_stream = pa_stream_new(m_context, "cues", &format, nullptr);
         if (!m_stream)
             return false;
         pa_stream_set_state_callback(m_stream, &PulseOutput::signalStreamState, m_loop);
