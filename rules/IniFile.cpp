@@ -241,18 +241,6 @@ SettingsLocation ProgramSettingsLocation()
                                   QFileInfo(documents).isDir() ? documents : QDir::homePath());
 }
 
-QString LoadRosterDir(const QString &iniPath, const QString &defaultDir)
-{
-    QString value = defaultDir;
-    QFile file(iniPath);
-    if (file.size() <= IniFileMaxBytes && file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        if (const auto stored = ReadIniValue(bytes, DirectorySection, RosterDirKey))
-            value = *stored;
-    }
-    return IncludeBackslash(value);
-}
-
 std::optional<QByteArray> FileSettingsStorage::readWhole(const QString &path)
 {
     QFile file(path);
@@ -313,19 +301,44 @@ bool SaveRosterDir(const QString &iniPath, const QString &rosterDir)
     return SaveRosterDir(iniPath, rosterDir, files);
 }
 
+namespace {
+
+// The settings file's bytes; none when it is missing or cannot be read whole.
+QByteArray SettingsBytes(const QString &iniPath)
+{
+    FileSettingsStorage files;
+    return files.readWhole(iniPath).value_or(QByteArray());
+}
+
+QString RosterDirIn(QByteArrayView settings, const QString &defaultDir)
+{
+    return IncludeBackslash(ReadIniValue(settings, DirectorySection, RosterDirKey).value_or(defaultDir));
+}
+
+QString ResultsDirIn(QByteArrayView settings)
+{
+    const auto stored = ReadIniValue(settings, DirectorySection, ResultsDirKey);
+    return stored && !stored->isEmpty() ? IncludeBackslash(*stored) : QString();
+}
+
+} // namespace
+
+QString LoadRosterDir(const QString &iniPath, const QString &defaultDir)
+{
+    return RosterDirIn(SettingsBytes(iniPath), defaultDir);
+}
+
 QString LoadResultsDir(const QString &iniPath)
 {
-    QFile file(iniPath);
-    if (file.size() > IniFileMaxBytes || !file.open(QIODevice::ReadOnly))
-        return {};
-    const auto stored = ReadIniValue(file.readAll(), DirectorySection, ResultsDirKey);
-    return stored && !stored->isEmpty() ? IncludeBackslash(*stored) : QString();
+    return ResultsDirIn(SettingsBytes(iniPath));
 }
 
 void LoadSettings(Session &session, const SettingsLocation &location)
 {
-    session.rosterDir = LoadRosterDir(location.iniPath, location.defaultRosterDir);
-    session.resultsDir = LoadResultsDir(location.iniPath);
+    // One reading of the file for both folders.
+    const QByteArray settings = SettingsBytes(location.iniPath);
+    session.rosterDir = RosterDirIn(settings, location.defaultRosterDir);
+    session.resultsDir = ResultsDirIn(settings);
 }
 
 void SaveSettings(const Session &session, const SettingsLocation &location)
