@@ -37,7 +37,9 @@ class Runs(unittest.TestCase):
         x, y, w, h = window_geometry(window)
         p.click(window, w // 2, h - 63 - 32 if name == "光の刺激" else h - 53 - 32)
         for wait in waits:
-            time.sleep(wait / 1000 + 0.35)
+            # Well after the bird call (277 ms), so that the call and the response
+            # sound are two bursts for the recording below.
+            time.sleep(wait / 1000 + 0.6)
             p.click(window, w // 2, h // 2, button=3 if name == "光の刺激" else 1)
             result = p.wait_window("反応した秒数")
             time.sleep(0.1)
