@@ -57,16 +57,17 @@ def parse_time_text(text):
 
 
 REPORT_HEAD = """Ground truth and its error budget:
-- tiger onset: one framebuffer pixel polled through the X protocol, a round trip every ~0.1 ms; the
-  onset is seen 0 to 0.1 ms after the pixels reach the X server.
+- tiger onset: one framebuffer pixel polled through the X protocol; the onset is taken halfway between
+  the last reading of the meadow and the first of the tiger (± half a poll, see below, plus the reply's
+  delivery to the robot).
 - bird onset: the null output's monitor, sample i timed as t0 + i/48000 with t0 the lower envelope of
   arrival time minus stream position over the 0.3 s of recording after the onset (derived afresh for
   every onset); sample times come out late by the smallest delivery delay of the recording stream in
   that window (under 1 ms on PulseAudio with 2 ms fragments; on PipeWire, whose blocks are 256 frames,
   up to a few ms), which makes the sound bias look that much more negative.
 - press: XTest request flushed to the X server's socket; the server handles it within ~0.1 ms.
-- reported times are whole milliseconds from two readings rounded to whole milliseconds: this alone gives
-  an SD of about 0.41 ms.
+- reported times are whole milliseconds (the elapsed time rounded once), and the press stamp is a whole
+  millisecond: these two alone give an SD of about 0.41 ms.
 - the wait start is when Enter is sent to the result window (the first trial of a run is left out), so
   "onset - scheduled wait" includes the key's delivery and the stimulus' own path (painting, audio
   output), not only the timer.
@@ -209,6 +210,7 @@ class Robot:
         self.waits = waits_after_start()
         self.trials = {"light": [], "sound": []}
         self.lateness = {"light": [], "sound": []}
+        self.polls = []  # the pixel poll that saw each tiger (ms)
 
     def start(self):
         self.title = self.program.start_identified("robot")
@@ -247,10 +249,16 @@ class Robot:
                 while self.screen.pixel() != baseline:
                     if time.monotonic() - began > 1.5:
                         raise TimeoutError("the meadow did not come back")
+                # The tiger came between the last reading of the meadow and
+                # the first of the tiger: the middle of the two.
+                unchanged = time.monotonic()
                 while self.screen.pixel() == baseline:
-                    if time.monotonic() - began > 10:
+                    unchanged = time.monotonic()
+                    if unchanged - began > 10:
                         raise TimeoutError("no tiger")
-                onset = time.monotonic()
+                changed = time.monotonic()
+                self.polls.append((changed - unchanged) * 1000)
+                onset = (unchanged + changed) / 2
             else:
                 found = monitor.onset_after((wait_started or time.monotonic()) + 1.0, 10)
                 if found is None:
@@ -354,6 +362,9 @@ def main():
         print(f"{kind:5s}: {r['trials']} trials; error (reported - true): bias {r['bias_ms']:+.2f} ms, "
               f"SD {r['sd_ms']:.2f}, min {r['min_ms']:+.2f}, max {r['max_ms']:+.2f}, p99 {r['p99_ms']:+.2f}; "
               f"onset - scheduled wait: median {r['wait_late_median_ms']:+.2f} ms, p99 {r['wait_late_p99_ms']:+.2f}")
+    if robot.polls:
+        print(f"pixel poll that saw the tiger: median {statistics.median(robot.polls):.3f} ms, "
+              f"max {max(robot.polls):.3f}")
     if "timer_late_p99_ms" in result:
         print(f"wait timer, late against its due time inside the program: median {result['timer_late_median_ms']:.3f} ms, "
               f"p99 {result['timer_late_p99_ms']:.3f}, max {result['timer_late_max_ms']:.3f} ({len(robot.timer_late)} waits)")

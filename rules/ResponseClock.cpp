@@ -45,6 +45,17 @@ std::optional<std::int64_t> EventStampToMonotonicNs(std::uint32_t stampMs, std::
     return std::min(stampNs, nowNs);
 }
 
+std::optional<std::int64_t> PresentationStampToMonotonicNs(std::uint64_t stampUs, std::int64_t nowNs)
+{
+    constexpr std::uint64_t NsPerUs = 1'000;
+    if (nowNs < 0 || stampUs > std::uint64_t(nowNs) / NsPerUs)
+        return std::nullopt;
+    const std::int64_t stampNs = std::int64_t(stampUs * NsPerUs);
+    if (nowNs - stampNs > MaxPresentationAgeMs * 1'000'000)
+        return std::nullopt;
+    return stampNs;
+}
+
 double OleDateFromMsSinceEpochLocal(std::int64_t msSinceEpoch)
 {
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(msSinceEpoch).toLocalTime();
@@ -81,12 +92,12 @@ std::int64_t MsOfDay(double reading)
 
 std::int32_t TrialTime(double startTime, double clickTime)
 {
-    // Whole milliseconds of each reading, then their difference: the same
-    // as MsOfDay(click) - MsOfDay(start) on one day, and right across
-    // midnight, where the two times of day would give a negative time.
-    const std::int64_t diff
-        = RoundToInt64(clickTime * double(MsPerDay)) - RoundToInt64(startTime * double(MsPerDay));
+    // The elapsed time is rounded once: rounding each reading first would
+    // add up to a millisecond of its own to every trial, and a press stamped
+    // in the middle of its millisecond would always sit on a rounding tie.
+    // Counting elapsed time also runs on right across midnight.
+    const std::int64_t elapsed = RoundToInt64((clickTime - startTime) * double(MsPerDay));
     constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
     constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(std::clamp(diff, lo, hi));
+    return static_cast<std::int32_t>(std::clamp(elapsed, lo, hi));
 }

@@ -27,8 +27,8 @@ double OleDateFromMsSinceEpochLocal(std::int64_t msSinceEpoch);
 constexpr std::int64_t MsPerDay = 86'400'000;
 // Time of day of a reading in whole milliseconds, 0 .. 86,399,999.
 std::int64_t MsOfDay(double reading);
-// Elapsed whole milliseconds from onset to press. Equal to the difference of
-// the two MsOfDay values, but counts on across local midnight.
+// Elapsed time from onset to press in whole milliseconds (rounded, halves to
+// even), also across local midnight.
 std::int32_t TrialTime(double startTime, double clickTime);
 
 // The display server stamps input events with its own reading of the
@@ -39,6 +39,13 @@ std::int32_t TrialTime(double startTime, double clickTime);
 // at all in the future: then it is not on this clock.
 constexpr std::int64_t MaxEventAgeMs = 10'000;
 std::optional<std::int64_t> EventStampToMonotonicNs(std::uint32_t stampMs, std::int64_t nowNs);
+
+// The display server reports a presented frame with the monotonic clock's
+// reading in microseconds (the refresh it went out at). That time in
+// nanoseconds, given the clock now; none when it lies in the future or more
+// than MaxPresentationAgeMs in the past: then it is not on this clock.
+constexpr std::int64_t MaxPresentationAgeMs = 1'000;
+std::optional<std::int64_t> PresentationStampToMonotonicNs(std::uint64_t stampUs, std::int64_t nowNs);
 
 // The clock as the run protocol reads it; tests give it fake time.
 class ResponseClock

@@ -7,7 +7,7 @@ PACKAGES=(
   # build
   cmake ninja-build g++ pkg-config python3
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libqt6svg6
-  libsdl2-dev libpulse-dev libxcb1-dev libgtest-dev libgmock-dev
+  libsdl2-dev libpulse-dev libxcb1-dev libxcb-present-dev libgtest-dev libgmock-dev
   # run: Japanese fonts, the sound server client, printing, desktop links
   fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils qt6-translations-l10n
   # test: X server, window manager, input, screenshots, accessibility

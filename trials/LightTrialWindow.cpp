@@ -34,11 +34,10 @@ void LightTrialWindow::prepareStimulus()
 
 std::optional<std::int64_t> LightTrialWindow::presentStimulus()
 {
-    // Painted now rather than at the next paint cycle, and on the screen
-    // before the onset is read.
+    // On the screen now rather than at the next paint cycle; the onset is
+    // the display server's time for it where the server tells one.
     tiger->setVisible(true);
-    display().showNow(tiger);
-    return std::nullopt;
+    return display().showNow(tiger);
 }
 
 void LightTrialWindow::withdrawStimulus()

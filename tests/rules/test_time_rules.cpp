@@ -55,11 +55,17 @@ TEST(MsOfDay, RoundsToWholeMillisecondsOfTheDay)
     EXPECT_EQ(MsOfDay(ReadingAtMs(86'399'999.0)), 86'399'999);
 }
 
-TEST(TrialTime, IsTheDifferenceOfRoundedReadings)
+TEST(TrialTime, IsTheElapsedTimeRoundedOnce)
 {
-    EXPECT_EQ(TrialTime(ReadingAtMs(1000.4), ReadingAtMs(1000.6)), 1);
-    EXPECT_EQ(TrialTime(ReadingAtMs(1000.6), ReadingAtMs(1001.4)), 0);
+    // Readings 0.2 ms apart are 0 ms apart, wherever the milliseconds of the
+    // day fall; 0.8 ms apart they are 1 ms apart.
+    EXPECT_EQ(TrialTime(ReadingAtMs(1000.4), ReadingAtMs(1000.6)), 0);
+    EXPECT_EQ(TrialTime(ReadingAtMs(1000.6), ReadingAtMs(1001.4)), 1);
     EXPECT_EQ(TrialTime(ReadingAtMs(43'200'000), ReadingAtMs(43'200'287)), 287);
+    // A press stamped in the middle of its millisecond against an onset
+    // read to the microsecond.
+    EXPECT_EQ(TrialTime(ReadingAtMs(43'200'000.1), ReadingAtMs(43'200'287.5)), 287);
+    EXPECT_EQ(TrialTime(ReadingAtMs(43'200'000.9), ReadingAtMs(43'200'287.5)), 287);
 }
 
 TEST(TrialTime, CountsOnAcrossMidnight)
@@ -74,7 +80,7 @@ TEST(TrialTime, ReadingsFarOutOfRangeNeitherOverflowNorWrap)
     const double huge = std::numeric_limits<double>::max();
     EXPECT_EQ(TrialTime(-huge, huge), std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(TrialTime(huge, -huge), std::numeric_limits<std::int32_t>::min());
-    EXPECT_EQ(TrialTime(std::nan(""), 46000.0), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(TrialTime(std::nan(""), 46000.0), 0);
     EXPECT_EQ(MsOfDay(std::numeric_limits<double>::infinity()) / MsPerDay, 0);
 }
 
@@ -114,6 +120,21 @@ TEST(EventStamp, CountsOnAcrossTheWrapOfItsThirtyTwoBits)
     EXPECT_EQ(EventStampToMonotonicNs(2, nowMs * ms + 1), (nowMs - 3) * ms + 500'000);
     // Stamped just before the wrap, handled just after it.
     EXPECT_EQ(EventStampToMonotonicNs(0xFFFF'FFFEu, nowMs * ms), (nowMs - 7) * ms + 500'000);
+}
+
+TEST(PresentationStamp, IsTakenOnlyWhenItLiesWithinTheLastSecond)
+{
+    const std::int64_t now = 7'000'123'456'789;
+    // Presented 4.2 ms ago, and in this very microsecond.
+    EXPECT_EQ(PresentationStampToMonotonicNs(7'000'119'256, now), 7'000'119'256'000);
+    EXPECT_EQ(PresentationStampToMonotonicNs(7'000'123'456, now), 7'000'123'456'000);
+    EXPECT_EQ(PresentationStampToMonotonicNs(7'000'123'457 - MaxPresentationAgeMs * 1000, now),
+              7'000'123'457'000 - MaxPresentationAgeMs * 1'000'000);
+    // Too old, from the future, or from another clock altogether.
+    EXPECT_FALSE(PresentationStampToMonotonicNs(7'000'123'456 - MaxPresentationAgeMs * 1000, now));
+    EXPECT_FALSE(PresentationStampToMonotonicNs(7'000'123'457, now));
+    EXPECT_FALSE(PresentationStampToMonotonicNs(0, now));
+    EXPECT_FALSE(PresentationStampToMonotonicNs(~std::uint64_t(0), now));
 }
 
 TEST(ClockReading, RealClockAdvances)
