@@ -9,8 +9,8 @@ outside the program:
   polling one pixel in the middle of the screen through the X protocol;
 - sound: the bird call's first loud samples at the sound server's monitor of
   the null output, timed by the sample clock of the recording stream;
-- press: a mouse press sent through XTest after a chosen delay, timed when
-  the request has been flushed to the X server.
+- press: a mouse press sent through XTest after a chosen delay, timed just before
+  the request is written to the X server.
 
 The reported times are read from the results table as a screen reader reads
 them, through the accessibility bus. Needs DISPLAY (Xvfb with openbox), the
@@ -65,7 +65,8 @@ REPORT_HEAD = """Ground truth and its error budget:
   every onset); sample times come out late by the smallest delivery delay of the recording stream in
   that window (under 1 ms on PulseAudio with 2 ms fragments; on PipeWire, whose blocks are 256 frames,
   up to a few ms), which makes the sound bias look that much more negative.
-- press: XTest request flushed to the X server's socket; the server handles it within ~0.1 ms.
+- press: the clock read just before the XTest request is written to the X server's socket (writing it
+  takes the time printed below); the server handles it within ~0.1 ms.
 - reported times are whole milliseconds (the elapsed time rounded once), and the press stamp is a whole
   millisecond: these two alone give an SD of about 0.41 ms.
 - the wait start is when Enter is sent to the result window (the first trial of a run is left out), so
@@ -96,13 +97,17 @@ class Screen:
 
     def press(self, button):
         """Presses and releases a button where the pointer is; returns the
-        monotonic time at which the press reached the X server's socket."""
+        monotonic time just before the press is written to the X server's
+        socket, and how long writing it took."""
         xtest.fake_input(self.d, X.ButtonPress, button)
-        self.d.flush()
+        # Read before the write: after it, the interpreter may run the
+        # recording thread first and read the clock milliseconds late.
         t = time.monotonic()
+        self.d.flush()
+        took = time.monotonic() - t
         xtest.fake_input(self.d, X.ButtonRelease, button)
         self.d.sync()
-        return t
+        return t, took
 
     def move(self, x, y):
         xtest.fake_input(self.d, X.MotionNotify, x=x, y=y)
@@ -211,6 +216,7 @@ class Robot:
         self.trials = {"light": [], "sound": []}
         self.lateness = {"light": [], "sound": []}
         self.polls = []  # the pixel poll that saw each tiger (ms)
+        self.press_writes = []  # writing each press to the X server (ms)
 
     def start(self):
         self.title = self.program.start_identified("robot")
@@ -269,7 +275,8 @@ class Robot:
             delay = self.rng.uniform(0.150, 0.450)
             while time.monotonic() < onset + delay:
                 pass
-            pressed = self.screen.press(1)
+            pressed, took = self.screen.press(1)
+            self.press_writes.append(took * 1000)
             if kind == "sound":
                 onset = monitor.sample_time(onset_index)
             truths.append((pressed - onset) * 1000)
@@ -365,6 +372,9 @@ def main():
     if robot.polls:
         print(f"pixel poll that saw the tiger: median {statistics.median(robot.polls):.3f} ms, "
               f"max {max(robot.polls):.3f}")
+    if robot.press_writes:
+        print(f"writing a press to the X server: median {statistics.median(robot.press_writes):.3f} ms, "
+              f"max {max(robot.press_writes):.3f}")
     if "timer_late_p99_ms" in result:
         print(f"wait timer, late against its due time inside the program: median {result['timer_late_median_ms']:.3f} ms, "
               f"p99 {result['timer_late_p99_ms']:.3f}, max {result['timer_late_max_ms']:.3f} ({len(robot.timer_late)} waits)")

@@ -140,6 +140,11 @@ std::optional<std::int64_t> DisplayTiming::present(QWidget *widget) const
     xcb_present_select_input(connection, events, id, XCB_PRESENT_EVENT_MASK_COMPLETE_NOTIFY);
     xcb_special_event_t *completions
         = xcb_register_for_special_xge(connection, &xcb_present_id, events, nullptr);
+    if (!completions) {
+        xcb_free_pixmap(connection, pixmap);
+        xcb_present_select_input(connection, events, id, 0);
+        return std::nullopt;
+    }
     constexpr std::uint32_t Serial = 1;
     xcb_present_pixmap(connection, id, pixmap, Serial, XCB_NONE, XCB_NONE, std::int16_t(origin.x()),
                        std::int16_t(origin.y()), XCB_NONE, XCB_NONE, XCB_NONE, XCB_PRESENT_OPTION_NONE, 0, 0,

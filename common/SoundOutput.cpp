@@ -3,21 +3,27 @@
 #include "rules/AppError.h"
 #include "rules/CueMixer.h"
 #include "rules/ResponseClock.h"
+#include "rules/StreamClock.h"
 #include "rules/WaveFile.h"
 
 #include <QFile>
 
 #include <SDL.h>
 #include <pulse/pulseaudio.h>
+#include <pulse/rtclock.h>
 
 #include <array>
+#include <chrono>
+#include <cstring>
 #include <map>
+#include <random>
 #include <vector>
 
 namespace {
 
 constexpr int Rate = 48000;
 constexpr int Channels = 2;
+constexpr std::int64_t FrameBytes = Channels * sizeof(float);
 const std::array<const char *, 4> CueNames = {"BIRD", "KASYA", "TIGER", "KARASU"};
 
 } // namespace
@@ -40,8 +46,11 @@ public:
 namespace {
 
 // PulseAudio's client library, with PulseAudio or PipeWire's PulseAudio
-// service: the stream's timing information says which frame is being heard
-// at the moment, so a cue placed at a later frame has a known onset.
+// service: the server's reports of the stream's timing say which frame is
+// being heard at a moment, so a cue placed at a later frame has a known
+// onset. From PipeWire, whose reports run ahead by up to a graph cycle, the
+// program asks for a report every 10 to 20 ms, at moments spread at random
+// over the cycle, and takes the stream's time line from them (StreamClock).
 class PulseOutput final : public SoundOutput::Output
 {
 public:
@@ -50,6 +59,8 @@ public:
         if (!m_loop)
             return;
         pa_threaded_mainloop_stop(m_loop);
+        if (m_reportTimer)
+            pa_threaded_mainloop_get_api(m_loop)->time_free(m_reportTimer);
         if (m_stream) {
             pa_stream_disconnect(m_stream);
             pa_stream_unref(m_stream);
@@ -74,6 +85,9 @@ public:
             return false;
         pa_threaded_mainloop_lock(m_loop);
         const bool ready = pa_threaded_mainloop_start(m_loop) == 0 && waitForContext() && connectStream();
+        if (ready && serverCountsWholeCycles())
+            m_reportTimer
+                = pa_context_rttime_new(m_context, pa_rtclock_now() + nextReportUs(), &askForReport, this);
         pa_threaded_mainloop_unlock(m_loop);
         return ready;
     }
@@ -86,17 +100,16 @@ public:
         // The first frame not yet written: the earliest the cue can start.
         const std::int64_t start = m_framesWritten;
         m_mixer.schedule(samples, start);
-        std::optional<std::int64_t> onset;
-        pa_usec_t heard = 0;
+        std::optional<std::int64_t> onset = m_reportTimer ? m_streamClock.frameTimeNs(start) : std::nullopt;
         const pa_timing_info *timing = pa_stream_get_timing_info(m_stream);
-        if (timing && pa_stream_get_time(m_stream, &heard) == 0) {
-            const std::int64_t nowNs = MonotonicNs();
-            // The stream's time is when a frame comes out of the device, its
-            // own buffer included; the onset is when the server hands the
-            // cue's first frame on, as no program can know more of a device.
-            onset = FrameOnsetNs(start, std::int64_t(heard) * Rate / 1'000'000, nowNs, Rate)
-                - std::int64_t(timing->sink_usec) * 1000;
-        }
+        pa_usec_t heard = 0;
+        if (!onset && timing && pa_stream_get_time(m_stream, &heard) == 0)
+            onset = FrameOnsetNs(start, std::int64_t(heard) * Rate / 1'000'000, MonotonicNs(), Rate);
+        // A frame is heard when it comes out of the device, its own buffer
+        // included; the onset is when the server hands the cue's first frame
+        // on, as no program can know more of a device.
+        if (onset && timing)
+            *onset -= std::int64_t(timing->sink_usec) * 1000;
         pa_threaded_mainloop_unlock(m_loop);
         return onset;
     }
@@ -125,6 +138,32 @@ private:
         }
     }
 
+    // PipeWire's PulseAudio service counts a graph cycle's frames as played
+    // when the cycle takes them, and its reports run ahead (see StreamClock);
+    // PulseAudio's own reports, its sink latency taken off, do not, and its
+    // smoothed stream time is right as it is.
+    bool serverCountsWholeCycles()
+    {
+        struct Asked {
+            pa_threaded_mainloop *loop;
+            bool answered = false;
+            bool pipeWire = false;
+        } asked{m_loop};
+        const auto answer = [](pa_context *, const pa_server_info *info, void *data) {
+            auto &asked = *static_cast<Asked *>(data);
+            asked.pipeWire = info && info->server_name && std::strstr(info->server_name, "PipeWire");
+            asked.answered = true;
+            pa_threaded_mainloop_signal(asked.loop, 0);
+        };
+        pa_operation *operation = pa_context_get_server_info(m_context, answer, &asked);
+        if (!operation)
+            return false;
+        while (!asked.answered && pa_operation_get_state(operation) == PA_OPERATION_RUNNING)
+            pa_threaded_mainloop_wait(m_loop);
+        pa_operation_unref(operation);
+        return asked.pipeWire;
+    }
+
     bool waitForContext()
     {
         return waitUntilReady<pa_context_state_t>(
@@ -140,6 +179,7 @@ private:
             return false;
         pa_stream_set_state_callback(m_stream, &PulseOutput::signalStreamState, m_loop);
         pa_stream_set_write_callback(m_stream, &PulseOutput::write, this);
+        pa_stream_set_latency_update_callback(m_stream, &PulseOutput::takeReport, this);
         // A short buffer: a cue waits behind no more than these 10 ms.
         const std::uint32_t bytesPerMs = Rate / 1000 * Channels * sizeof(float);
         pa_buffer_attr attr{};
@@ -170,10 +210,44 @@ private:
         output.m_framesWritten += std::int64_t(frames);
     }
 
+    // On the main loop's thread, with its lock held: the server's new report
+    // of the stream. Its moment is the server's, on the wall clock of this
+    // same computer; taken over to the monotonic clock as of now.
+    static void takeReport(pa_stream *stream, void *self)
+    {
+        const pa_timing_info *timing = pa_stream_get_timing_info(stream);
+        if (!timing || !timing->synchronized_clocks || !timing->playing || timing->read_index_corrupt)
+            return;
+        const std::int64_t wallNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count();
+        const std::int64_t reportedNs = std::int64_t(timing->timestamp.tv_sec) * 1'000'000'000
+            + std::int64_t(timing->timestamp.tv_usec) * 1000;
+        const std::int64_t ageNs = wallNs - reportedNs;
+        if (ageNs < 0 || ageNs > 1'000'000'000)
+            return;
+        const std::int64_t heard
+            = timing->read_index / FrameBytes - std::int64_t(timing->sink_usec) * Rate / 1'000'000;
+        static_cast<PulseOutput *>(self)->m_streamClock.report(MonotonicNs() - ageNs, heard);
+    }
+
+    static void askForReport(pa_mainloop_api *, pa_time_event *timer, const struct timeval *, void *self)
+    {
+        auto &output = *static_cast<PulseOutput *>(self);
+        if (pa_operation *asked = pa_stream_update_timing_info(output.m_stream, nullptr, nullptr))
+            pa_operation_unref(asked);
+        pa_context_rttime_restart(output.m_context, timer, pa_rtclock_now() + output.nextReportUs());
+    }
+
+    pa_usec_t nextReportUs() { return std::uniform_int_distribution<pa_usec_t>(10'000, 20'000)(m_random); }
+
     pa_threaded_mainloop *m_loop = nullptr;
     pa_context *m_context = nullptr;
     pa_stream *m_stream = nullptr;
+    pa_time_event *m_reportTimer = nullptr;
     CueMixer m_mixer;
+    StreamClock m_streamClock{Rate};
+    std::minstd_rand m_random{std::random_device{}()};
     std::int64_t m_framesWritten = 0;
 };
 
