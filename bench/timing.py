@@ -23,12 +23,9 @@ import argparse
 import json
 import os
 import random
-import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 from Xlib import X, XK, display
@@ -36,8 +33,8 @@ from Xlib.ext import xtest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
 import driver  # noqa: E402
+from sound_monitor import Monitor  # noqa: E402
 
-RATE = 48000
 WAITS_SEED_STATE = 0
 
 
@@ -117,92 +114,6 @@ class Screen:
         xtest.fake_input(self.d, X.KeyPress, self.return_key)
         xtest.fake_input(self.d, X.KeyRelease, self.return_key)
         self.d.sync()
-
-
-class Monitor(threading.Thread):
-    """Records the null output's monitor and finds the onsets of loud sound.
-
-    Every block of the recording is kept with its arrival time. A sample's
-    time is derived afresh for every onset from the blocks that follow it
-    (the lower envelope of arrival time minus stream position over the next
-    0.3 s): one offset for a whole run would be wrong on PipeWire, whose
-    recording falls behind the real clock in whole-quantum steps."""
-
-    WINDOW = 0.3
-
-    def __init__(self):
-        super().__init__(daemon=True)
-        self.proc = subprocess.Popen(
-            ["parec", "-d", "out.monitor", "--raw", "--format=s16le", f"--rate={RATE}", "--channels=1",
-             "--latency-msec=2", "--process-time-msec=1"], stdout=subprocess.PIPE, bufsize=0)
-        self.lock = threading.Lock()
-        self.samples_seen = 0
-        self.blocks = []  # (arrival, samples seen after the block)
-        self.onsets = []  # sample indexes where loud sound begins after quiet
-        self.quiet = RATE
-        self.running = True
-        # Off during light runs: the stream is then only drained, so that this
-        # thread never keeps the pixel poller waiting for the interpreter.
-        self.listening = False
-
-    def run(self):
-        fd = self.proc.stdout.fileno()
-        pending = b""
-        while self.running:
-            chunk = os.read(fd, 4096)
-            now = time.monotonic()
-            if not chunk:
-                break
-            pending += chunk
-            usable = len(pending) // 2 * 2
-            data, pending = pending[:usable], pending[usable:]
-            values = memoryview(data).cast("h")
-            with self.lock:
-                if self.listening:
-                    self.scan(values)
-                self.samples_seen += len(values)
-                self.blocks.append((now, self.samples_seen))
-                if len(self.blocks) > 20000:
-                    del self.blocks[:10000]
-
-    def scan(self, values):
-        # In blocks of 1 ms, with the loops in C: the onset is the first loud
-        # sample of the first loud block after 100 ms of quiet.
-        for start in range(0, len(values), 48):
-            block = values[start:start + 48]
-            if max(block) > 2000 or min(block) < -2000:
-                if self.quiet > RATE * 0.1:
-                    first = next(i for i, v in enumerate(block) if abs(v) > 2000)
-                    self.onsets.append(self.samples_seen + start + first)
-                self.quiet = 0
-            else:
-                self.quiet += len(block)
-
-    def onset_after(self, t, timeout):
-        """The first onset whose block arrived after t: its sample index and
-        the block's arrival, a first estimate the robot times its press from."""
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            with self.lock:
-                for index in self.onsets:
-                    arrival = next((a for a, seen in self.blocks if seen > index), None)
-                    if arrival is not None and arrival > t:
-                        return index, arrival
-            time.sleep(0.0005)
-        return None
-
-    def sample_time(self, index, timeout=5.0):
-        """The time of sample index, from the blocks of the next 0.3 s."""
-        last = index + int(self.WINDOW * RATE)
-        driver.wait_for(lambda: self.samples_seen > last, timeout, 0.01, "the recording after the onset")
-        with self.lock:
-            near = [(a, seen) for a, seen in self.blocks if index < seen <= last]
-        t0 = min(a - seen / RATE for a, seen in near)
-        return t0 + index / RATE
-
-    def stop(self):
-        self.running = False
-        self.proc.terminate()
 
 
 class Robot:
