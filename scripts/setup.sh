@@ -16,6 +16,8 @@ PACKAGES=(
   # test: sound server with a null output, print server with a PDF queue
   pulseaudio pulseaudio-utils
   cups cups-client cups-bsd cups-ipp-utils printer-driver-cups-pdf poppler-utils
+  # test: PipeWire with its PulseAudio service (the sound failure tests)
+  pipewire pipewire-bin pipewire-pulse wireplumber
   # sanitizer and fuzzing builds
   clang-14 libclang-rt-14-dev
   # formatting check
