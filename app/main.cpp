@@ -28,10 +28,10 @@ int main(int argc, char **argv)
     PrepareUi();
     SoundOutput sound;
     QtMessageBoxes messages;
-    // The audio output opens a little after start, once the first window
-    // has been painted, so that the pupil does not wait for the sound
-    // server (a zero timer would fire inside the subject dialog's loop
-    // before its first paint); the first cue comes seconds later.
+    // The audio output opens in the background a little after start, once
+    // the first window has been painted (a zero timer would fire inside the
+    // subject dialog's loop before its first paint); the first cue comes
+    // seconds later.
     QTimer::singleShot(250, &app, [&sound] { sound.open(); });
     TitleWindow *titleWindow = nullptr; // none yet while the pupil is asked for
     QObject::connect(&instance, &SingleInstance::raiseRequested, &app,

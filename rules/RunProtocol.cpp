@@ -41,6 +41,10 @@ void RunProtocol::start()
 {
     if (m_state != TrialState::Ready)
         return;
+    if (!m_view.stimulusAvailable()) {
+        m_view.showStimulusFailure(StimulusFailure::Unavailable);
+        return;
+    }
     m_view.prepareStimulus();
     m_view.hideInstructions();
     startWait();
@@ -59,9 +63,20 @@ void RunProtocol::waitElapsed()
         return;
     m_timer.stop();
     m_state = TrialState::Stimulus;
-    const std::optional<std::int64_t> onset = m_view.presentStimulus();
+    const StimulusOnset onset = m_view.presentStimulus();
     // Nothing else is done between the stimulus' return and this reading.
-    m_startTime = onset ? m_clock.readingAt(*onset) : m_clock.now();
+    m_startTime = onset.atNs ? m_clock.readingAt(*onset.atNs) : m_clock.now();
+    if (!onset.presented)
+        stimulusFailed(StimulusFailure::NotPresented);
+}
+
+// The trial cannot be measured: nothing is written for it, and the run
+// goes on with the same trial when Start is pressed again.
+void RunProtocol::stimulusFailed(StimulusFailure failure)
+{
+    m_state = TrialState::Ready;
+    m_view.withdrawStimulus();
+    m_view.showStimulusFailure(failure);
 }
 
 void RunProtocol::press(std::optional<std::int64_t> stampNs)
@@ -76,10 +91,15 @@ void RunProtocol::press(std::optional<std::int64_t> stampNs)
         return;
     // A press before the onset is a false start, also when its event is
     // handled only after the stimulus came.
-    if (m_state == TrialState::Stimulus && m_clickTime >= m_startTime)
+    if (m_state == TrialState::Stimulus && m_clickTime >= m_startTime) {
+        if (!m_view.stimulusPerceived()) {
+            stimulusFailed(StimulusFailure::NotPerceived);
+            return;
+        }
         validResponse();
-    else
+    } else {
         falseStart();
+    }
     if (m_state == TrialState::Closed)
         return;
     m_view.bringToFront();

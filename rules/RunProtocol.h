@@ -5,6 +5,8 @@
 //
 //   Ready --Start--> Waiting --wait elapsed--> Stimulus --press--> Waiting ...
 //   Waiting --press--> false start, Waiting again from trial one
+//   Waiting --stimulus cannot be put out--> Ready (the same trial)
+//   Stimulus --press, stimulus not perceived--> Ready (the same trial)
 //   any state --close--> Closed
 // While a result or false-start window is up, the run is in Feedback and
 // ignores presses and ticks.
@@ -51,6 +53,7 @@ private:
     void startWait();
     void validResponse();
     void falseStart();
+    void stimulusFailed(StimulusFailure failure);
 
     StimulusKind m_kind;
     ResponseClock &m_clock;

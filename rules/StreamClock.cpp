@@ -1,6 +1,7 @@
 #include "StreamClock.h"
 
 #include <algorithm>
+#include <vector>
 
 void StreamClock::report(std::int64_t atNs, std::int64_t frame)
 {
@@ -10,12 +11,34 @@ void StreamClock::report(std::int64_t atNs, std::int64_t frame)
         m_reports.pop_front();
 }
 
-std::optional<std::int64_t> StreamClock::frameTimeNs(std::int64_t frame) const
+void StreamClock::restart()
 {
-    std::optional<std::int64_t> latest;
-    for (const auto &[at, playing] : m_reports) {
-        const std::int64_t heard = at + (frame - playing) * 1'000'000'000 / m_rate;
-        latest = std::max(latest.value_or(heard), heard);
-    }
-    return latest;
+    m_reports.clear();
+}
+
+std::optional<std::int64_t> StreamClock::frameTimeNs(std::int64_t frame, std::int64_t nowNs) const
+{
+    if (m_reports.empty() || m_reports.back().first < nowNs - MaxReportAgeNs)
+        return std::nullopt;
+    std::vector<std::int64_t> times;
+    times.reserve(m_reports.size());
+    for (const auto &[at, playing] : m_reports)
+        times.push_back(at + (frame - playing) * 1'000'000'000 / m_rate);
+    if (m_kind == Reports::RunAhead)
+        return *std::max_element(times.begin(), times.end());
+    const auto middle = times.begin() + std::ptrdiff_t(times.size() / 2);
+    std::nth_element(times.begin(), middle, times.end());
+    return *middle;
+}
+
+std::optional<std::int64_t> StreamClock::newestFrame() const
+{
+    if (m_reports.empty())
+        return std::nullopt;
+    return m_reports.back().second;
+}
+
+std::int64_t HeardFrame(std::int64_t readIndexBytes, std::int64_t deviceDelayUs, int frameBytes, int rate)
+{
+    return readIndexBytes / frameBytes - deviceDelayUs * rate / 1'000'000;
 }

@@ -6,16 +6,38 @@
 #include <cstdint>
 #include <optional>
 
+// The stimulus as the platform put it out.
+struct StimulusOnset {
+    bool presented = true; // false: it could not be put out at all
+    // On the monotonic clock where the platform knows it; none: the onset
+    // is the clock read right after the stimulus was put out.
+    std::optional<std::int64_t> atNs;
+};
+
+// Why a trial could not be measured.
+enum class StimulusFailure {
+    Unavailable,  // the stimulus cannot be put out at all now (at Start)
+    NotPresented, // it could not be put out when the wait ended
+    NotPerceived, // it was put out, but did not reach the pupil when its onset said
+};
+
 class TrialView
 {
 public:
     virtual ~TrialView() = default;
     virtual void prepareStimulus() = 0; // at Start, before the instructions go
     virtual void hideInstructions() = 0;
+    // Whether the stimulus can be put out now (asked at Start).
+    virtual bool stimulusAvailable() = 0;
     // Puts the stimulus out: on the screen when this returns, or its sound
-    // on its way. Returns the onset on the monotonic clock where the platform
-    // knows it; none: the onset is the clock read right after the return.
-    virtual std::optional<std::int64_t> presentStimulus() = 0;
+    // on its way.
+    virtual StimulusOnset presentStimulus() = 0;
+    // Whether the stimulus put out last reached the pupil as its onset said
+    // (asked at the pupil's answer).
+    virtual bool stimulusPerceived() = 0;
+    // Tells the teacher why the trial is not measured; Start is offered
+    // again.
+    virtual void showStimulusFailure(StimulusFailure failure) = 0;
     virtual void withdrawStimulus() = 0;
     virtual void playResponseSound() = 0;
     virtual void showResult(const QString &trialLabel, const QString &timeLabel) = 0; // modal

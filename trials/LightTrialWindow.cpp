@@ -32,12 +32,12 @@ void LightTrialWindow::prepareStimulus()
     tiger->setGeometry(StimulusRect(outerSize()));
 }
 
-std::optional<std::int64_t> LightTrialWindow::presentStimulus()
+StimulusOnset LightTrialWindow::presentStimulus()
 {
     // On the screen now rather than at the next paint cycle; the onset is
     // the display server's time for it where the server tells one.
     tiger->setVisible(true);
-    return display().showNow(tiger);
+    return {true, display().showNow(tiger)};
 }
 
 void LightTrialWindow::withdrawStimulus()

@@ -13,6 +13,9 @@ public:
     TigerPicture *tiger = nullptr;
 
     void prepareStimulus() override;
-    std::optional<std::int64_t> presentStimulus() override;
+    bool stimulusAvailable() override { return true; }
+    StimulusOnset presentStimulus() override;
+    bool stimulusPerceived() override { return true; }
+    void showStimulusFailure(StimulusFailure) override {}
     void withdrawStimulus() override;
 };

@@ -1,8 +1,7 @@
 #include "SoundTrialWindow.h"
 
-#include "rules/SoundCues.h"
-
 #include <QLabel>
+#include <QPushButton>
 
 SoundTrialWindow::SoundTrialWindow(Session &session, RunTable &table, SoundCues &sound, RunRecorder &recorder)
     : TrialWindow({StimulusKind::Sound,
@@ -16,15 +15,72 @@ SoundTrialWindow::SoundTrialWindow(Session &session, RunTable &table, SoundCues 
     setObjectName(QStringLiteral("soundTrial"));
     instructions->adjustSize();
     instructions->move(88, 100);
+    m_soundWatch.setInterval(500);
+    connect(&m_soundWatch, &QTimer::timeout, this, &SoundTrialWindow::checkSoundBack);
+    // Said at once, before the pupil tries.
+    if (sound.status().state == SoundStatus::State::Unavailable)
+        showStimulusFailure(StimulusFailure::Unavailable);
 }
 
-std::optional<std::int64_t> SoundTrialWindow::presentStimulus()
+void SoundTrialWindow::hideInstructions()
+{
+    m_soundWatch.stop();
+    TrialWindow::hideInstructions();
+}
+
+bool SoundTrialWindow::stimulusAvailable()
+{
+    return sound().status().state != SoundStatus::State::Unavailable;
+}
+
+StimulusOnset SoundTrialWindow::presentStimulus()
 {
     m_sounding = true;
-    return sound().PlayResSound(QStringLiteral("bird"));
+    m_bird = sound().PlayResSound(QStringLiteral("bird"));
+    return {m_bird.played, m_bird.onsetNs};
+}
+
+bool SoundTrialWindow::stimulusPerceived()
+{
+    return sound().cueHeard(m_bird);
 }
 
 void SoundTrialWindow::withdrawStimulus()
 {
     m_sounding = false;
+}
+
+void SoundTrialWindow::showStimulusFailure(StimulusFailure failure)
+{
+    const SoundStatus status = sound().status();
+    QString reason = status.reason;
+    if (status.state == SoundStatus::State::Ready || reason.isEmpty())
+        reason = tr("音が途中で途切れました");
+    const QString where = status.output.isEmpty() ? tr("サウンド出力") : status.output;
+    if (failure == StimulusFailure::Unavailable)
+        showInstruction(tr("音を出せないため、音の刺激は測定できません。\n（%1：%2）\n"
+                           "音が出るようになったら、[Start !]ボタンを押してください。")
+                            .arg(where, reason));
+    else
+        showInstruction(tr("鳥の声を再生できませんでした。この回は数えません。\n（%1：%2）\n"
+                           "音が出るようになったら、[Start !]ボタンを押して続けてください。")
+                            .arg(where, reason));
+    m_soundWatch.start();
+}
+
+void SoundTrialWindow::checkSoundBack()
+{
+    if (sound().status().state != SoundStatus::State::Ready)
+        return;
+    m_soundWatch.stop();
+    showInstruction(tr("音が出るようになりました。\n[Start !]ボタンを押して続けてください。"));
+}
+
+void SoundTrialWindow::showInstruction(const QString &text)
+{
+    instructions->setText(text);
+    instructions->adjustSize();
+    instructions->show();
+    startButton->show();
+    layoutControls();
 }

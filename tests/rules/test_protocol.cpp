@@ -265,6 +265,59 @@ TEST_P(Protocol, EveryRunThatEndsIsRecordedWithItsFalseStarts)
     EXPECT_EQ(recorder.runs[1].falseStarts, 0);
 }
 
+TEST_P(Protocol, ATrialWhoseStimulusFailedIsNotCountedAndTheRunGoesOn)
+{
+    protocol->start();
+    respond(250);
+    respond(260);
+
+    // The stimulus cannot be put out when the third wait ends: nothing is
+    // written, the window says why, and presses only bring the table forward.
+    view.presented = false;
+    protocol->waitElapsed();
+    EXPECT_EQ(protocol->state(), TrialState::Ready);
+    EXPECT_EQ(view.failures, std::vector<StimulusFailure>{StimulusFailure::NotPresented});
+    EXPECT_FALSE(timer.running);
+    protocol->press();
+    EXPECT_EQ(view.falseStarts, 0);
+    EXPECT_TRUE(cell(3).isEmpty());
+
+    // Start again: it was put out, but the pupil could not perceive it.
+    view.presented = true;
+    view.perceived = false;
+    protocol->start();
+    protocol->waitElapsed();
+    clock.ms += 300;
+    protocol->press();
+    EXPECT_EQ(view.failures.back(), StimulusFailure::NotPerceived);
+    EXPECT_EQ(protocol->state(), TrialState::Ready);
+    EXPECT_TRUE(cell(3).isEmpty());
+    EXPECT_EQ(run.trialTimes, (TrialTimeArray{250, 260, 0, 0, 0}));
+    EXPECT_EQ(view.results.size(), 2);
+
+    // When it works again, the run goes on with trial three.
+    view.perceived = true;
+    protocol->start();
+    for (int ms : {270, 281, 300})
+        respond(ms);
+    EXPECT_EQ(view.results[2], QStringLiteral("第３回目 270m秒"));
+    EXPECT_EQ(run.trialTimes, (TrialTimeArray{250, 260, 270, 281, 300}));
+    ASSERT_EQ(recorder.runs.size(), 1u);
+    EXPECT_TRUE(recorder.runs[0].completed);
+    EXPECT_EQ(recorder.runs[0].measured, 5);
+}
+
+TEST_P(Protocol, NoWaitBeginsWhileTheStimulusCannotBePutOut)
+{
+    view.available = false;
+    protocol->start();
+    EXPECT_EQ(view.failures, std::vector<StimulusFailure>{StimulusFailure::Unavailable});
+    EXPECT_FALSE(timer.running);
+    EXPECT_EQ(protocol->state(), TrialState::Ready);
+    protocol->closeQuery();
+    EXPECT_EQ(cell(6), QStringLiteral("リタイア"));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothKinds, Protocol, ::testing::Values(StimulusKind::Light, StimulusKind::Sound));
 
 TEST(Placement, StimulusSquareAndFeedbackWindows)

@@ -8,11 +8,20 @@
 class FakeSoundCues : public SoundCues
 {
 public:
-    std::optional<std::int64_t> PlayResSound(const QString &name) override
+    CueStart PlayResSound(const QString &name) override
     {
         played << name;
-        return onsetNs;
+        CueStart cue;
+        cue.played = playing;
+        cue.onsetNs = onsetNs;
+        return cue;
     }
+    bool cueHeard(const CueStart &cue) override { return cue.played && heard; }
+    SoundStatus status() override { return soundStatus; }
+
     QStringList played;
     std::optional<std::int64_t> onsetNs; // what the output says of the cue's start
+    bool playing = true;                 // the output takes cues
+    bool heard = true;                   // ... and they are heard
+    SoundStatus soundStatus{SoundStatus::State::Ready, QStringLiteral("fake"), QString()};
 };

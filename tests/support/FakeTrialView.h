@@ -17,12 +17,15 @@ class FakeTrialView : public TrialView
 public:
     void prepareStimulus() override { log.push_back("prepare"); }
     void hideInstructions() override { log.push_back("hide"); }
-    std::optional<std::int64_t> presentStimulus() override
+    bool stimulusAvailable() override { return available; }
+    StimulusOnset presentStimulus() override
     {
         log.push_back("present");
         readsAtPresent = clock->reads;
-        return onsetNs;
+        return {presented, onsetNs};
     }
+    bool stimulusPerceived() override { return perceived; }
+    void showStimulusFailure(StimulusFailure failure) override { failures.push_back(failure); }
     void withdrawStimulus() override { log.push_back("withdraw"); }
     void playResponseSound() override { log.push_back("kasya"); }
     void showResult(const QString &trial, const QString &time) override
@@ -51,5 +54,9 @@ public:
     int closes = 0;
     int readsAtPresent = -1;
     std::optional<std::int64_t> onsetNs; // the onset the platform reports, if any
+    bool available = true;               // the stimulus can be put out
+    bool presented = true;               // ... and was, when the wait ended
+    bool perceived = true;               // ... and reached the pupil
+    std::vector<StimulusFailure> failures;
     std::function<void()> duringModal;
 };
