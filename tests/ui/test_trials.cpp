@@ -124,6 +124,66 @@ TEST_F(Trials, SoundRunPlaysTheBirdAtOnsetAndTheCrowAtAFalseStart)
     QTRY_VERIFY(w.isNull());
 }
 
+TEST_F(Trials, ASoundTrialTheBirdMissedSaysWhyAndGoesOnWhenTheSoundIsBack)
+{
+    QPointer<SoundTrialWindow> w = open<SoundTrialWindow>();
+    QTest::mouseClick(w->startButton, Qt::LeftButton);
+
+    // The server is gone when the wait ends: the bird cannot be played.
+    cues.playing = false;
+    cues.soundStatus = {SoundStatus::State::Unavailable, QStringLiteral("PulseAudio 16.1"),
+                        QStringLiteral("Connection terminated")};
+    endWait(w);
+    QTRY_VERIFY(w->instructions->isVisible());
+    EXPECT_TRUE(w->instructions->text().contains(QStringLiteral("鳥の声を再生できませんでした")));
+    EXPECT_TRUE(w->instructions->text().contains(QStringLiteral("PulseAudio 16.1：Connection terminated")));
+    EXPECT_TRUE(w->startButton->isVisible());
+    QTest::mouseClick(w->background, Qt::LeftButton); // nothing to answer
+    EXPECT_TRUE(cell(1).isEmpty());
+    EXPECT_FALSE(w->waitTimer.isActive());
+
+    // Back again: the window says so by itself.
+    cues.playing = true;
+    cues.soundStatus.state = SoundStatus::State::Ready;
+    QTRY_VERIFY(w->instructions->text().contains(QStringLiteral("音が出るようになりました")));
+
+    // The bird plays, but the stream breaks before it is heard.
+    QTest::mouseClick(w->startButton, Qt::LeftButton);
+    EXPECT_FALSE(w->instructions->isVisible());
+    cues.heard = false;
+    endWait(w);
+    QTRY_VERIFY(w->sounding());
+    QTest::mouseClick(w->background, Qt::LeftButton);
+    EXPECT_TRUE(w->instructions->text().contains(QStringLiteral("音が途中で途切れました")));
+    EXPECT_TRUE(cell(1).isEmpty());
+
+    // Heard at last: the first trial counts.
+    cues.heard = true;
+    QTest::mouseClick(w->startButton, Qt::LeftButton);
+    endWait(w);
+    QTRY_VERIFY(w->sounding());
+    auto result = OnNextModal([](QWidget *modal) { modal->close(); });
+    QTest::mouseClick(w->background, Qt::LeftButton);
+    EXPECT_TRUE(*result);
+    EXPECT_FALSE(cell(1).isEmpty());
+    w->close();
+    QTRY_VERIFY(w.isNull());
+}
+
+TEST_F(Trials, ASoundRunWithoutAnyOutputSaysSoAtOnce)
+{
+    cues.soundStatus = {SoundStatus::State::Unavailable, QStringLiteral("PulseAudio"),
+                        QStringLiteral("Connection refused")};
+    QPointer<SoundTrialWindow> w = open<SoundTrialWindow>();
+    EXPECT_TRUE(w->instructions->text().contains(QStringLiteral("音の刺激は測定できません")));
+    QTest::mouseClick(w->startButton, Qt::LeftButton);
+    EXPECT_FALSE(w->waitTimer.isActive());
+    EXPECT_TRUE(w->startButton->isVisible());
+    w->close();
+    EXPECT_EQ(cell(6), QStringLiteral("リタイア"));
+    QTRY_VERIFY(w.isNull());
+}
+
 TEST_F(Trials, FiveValidTrialsCloseTheWindowAfterTheLastResult)
 {
     QPointer<LightTrialWindow> w = open<LightTrialWindow>();
