@@ -93,15 +93,16 @@ public:
     {
         m_loop = pa_threaded_mainloop_new();
         if (!m_loop) {
-            m_reason = QStringLiteral("pa_threaded_mainloop_new");
-            m_firstAttemptDone = true;
+            cannotRun(QStringLiteral("pa_threaded_mainloop_new"));
             return;
         }
         m_api = pa_threaded_mainloop_get_api(m_loop);
         connectContext();
         if (pa_threaded_mainloop_start(m_loop) < 0) {
-            m_reason = QStringLiteral("pa_threaded_mainloop_start");
-            m_firstAttemptDone = true;
+            teardown();
+            pa_threaded_mainloop_free(m_loop);
+            m_loop = nullptr;
+            cannotRun(QStringLiteral("pa_threaded_mainloop_start"));
         }
     }
 
@@ -148,6 +149,15 @@ public:
     }
 
 private:
+    // The client library itself cannot run: no server will ever be asked.
+    void cannotRun(const QString &what)
+    {
+        m_reason = what;
+        m_firstAttemptDone = true;
+        if (m_unreachable)
+            m_unreachable();
+    }
+
     // Everything below runs on the output's thread, with its lock held (or
     // before the thread starts, or after it stopped).
 

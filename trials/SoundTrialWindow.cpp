@@ -54,7 +54,9 @@ void SoundTrialWindow::showStimulusFailure(StimulusFailure failure)
 {
     const SoundStatus status = sound().status();
     QString reason = status.reason;
-    if (status.state == SoundStatus::State::Ready || reason.isEmpty())
+    if (status.state == SoundStatus::State::Starting)
+        reason = tr("音の出力を準備しています");
+    else if (status.state == SoundStatus::State::Ready || reason.isEmpty())
         reason = tr("音が途中で途切れました");
     const QString where = status.output.isEmpty() ? tr("サウンド出力") : status.output;
     if (failure == StimulusFailure::Unavailable)
