@@ -8,22 +8,28 @@ outside the program:
 - light: the tiger's pixels appearing in the X server's framebuffer, found by
   polling one pixel in the middle of the screen through the X protocol;
 - sound: the bird call's first loud samples at the sound server's monitor of
-  the null output, timed by the sample clock of the recording stream;
+  the null output, timed by the sample clock of the recording stream; or, on
+  the bench's sound card (--output card), the first loud frame the card's
+  converter takes from the pipe sink's FIFO, at t0 + i/48000;
 - press: a mouse press sent through XTest after a chosen delay, timed just before
   the request is written to the X server.
 
 The reported times are read from the results table as a screen reader reads
 them, through the accessibility bus. Needs DISPLAY (Xvfb with openbox), the
 session and accessibility buses, and a PulseAudio server with a null sink
-"out" (bench/timing.sh starts them all).
+"out" (bench/timing.sh starts them all); --output card adds the sound card
+(a pipe sink "card" drained by a converter of ours, see
+tests/e2e/sound_monitor.py) and makes it the default sink.
 
-usage: timing.py BUILD_DIR [--light N] [--sound N] [--seed S]
+usage: timing.py BUILD_DIR [--light N] [--sound N] [--seed S] [--json FILE]
+                 [--output null|card] [--pipe-size BYTES] [--card-format s32le|s16le]
 """
 import argparse
 import json
 import os
 import random
 import statistics
+import subprocess
 import sys
 import tempfile
 import time
@@ -33,7 +39,7 @@ from Xlib.ext import xtest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
 import driver  # noqa: E402
-from sound_monitor import Monitor  # noqa: E402
+from sound_monitor import Monitor, PipeCard, sink_latencies  # noqa: E402
 
 WAITS_SEED_STATE = 0
 
@@ -57,11 +63,16 @@ REPORT_HEAD = """Ground truth and its error budget:
 - tiger onset: one framebuffer pixel polled through the X protocol; the onset is taken halfway between
   the last reading of the meadow and the first of the tiger (± half a poll, see below, plus the reply's
   delivery to the robot).
-- bird onset: the null output's monitor, sample i timed as t0 + i/48000 with t0 the lower envelope of
+- bird onset (null outputs): the null output's monitor, sample i timed as t0 + i/48000 with t0 the lower envelope of
   arrival time minus stream position over the 0.3 s of recording after the onset (derived afresh for
   every onset); sample times come out late by the smallest delivery delay of the recording stream in
   that window (under 1 ms on PulseAudio with 2 ms fragments; on PipeWire, whose blocks are 256 frames,
   up to a few ms), which makes the sound bias look that much more negative.
+- bird onset (sound card): the first loud frame i the card's converter takes from the FIFO, timed
+  t0 + i/48000 on CLOCK_MONOTONIC: when a listener at the card hears it. The converter takes the frames
+  in takes of 0.5 ms at their due times (its wake-ups' lateness does not move the truth as long as the
+  frames were in the FIFO; if they were not, that is an underrun, counted and printed below). The sink
+  reports the FIFO's fill as its latency, read between the runs and printed below.
 - press: the clock read just before the XTest request is written to the X server's socket (writing it
   takes the time printed below); the server handles it within ~0.1 ms.
 - reported times are whole milliseconds (the elapsed time rounded once), and the press stamp is a whole
@@ -127,6 +138,8 @@ class Robot:
         self.trials = {"light": [], "sound": []}
         self.lateness = {"light": [], "sound": []}
         self.polls = []  # the pixel poll that saw each tiger (ms)
+        self.sink_latency = []  # what the server reports for the default sink, between runs (ms)
+        self.onset_frames = []  # the card's frame index of every bird onset
         self.press_writes = []  # writing each press to the X server (ms)
 
     def start(self):
@@ -181,6 +194,7 @@ class Robot:
                 if found is None:
                     raise TimeoutError("no bird call")
                 onset_index, onset = found
+                self.onset_frames.append(onset_index)
             if wait_started is not None:
                 self.lateness[kind].append((onset - wait_started) * 1000 - wait)
             delay = self.rng.uniform(0.150, 0.450)
@@ -193,6 +207,12 @@ class Robot:
             truths.append((pressed - onset) * 1000)
             wait_started = self.dismiss_result()
         p.wait_window("ミルトア")
+        # The server's idea of the output's buffer, while the program's
+        # stream is connected and no trial is being timed.
+        for _ in range(5):
+            reading = sink_latencies()
+            if reading:
+                self.sink_latency.append(reading[0])
         time.sleep(0.3)
         return truths
 
@@ -237,6 +257,13 @@ def summarise(pairs):
     }
 
 
+def sink_name():
+    try:
+        return subprocess.run(["pactl", "get-default-sink"], capture_output=True, text=True).stdout.strip()
+    except OSError:
+        return "?"
+
+
 def main():
     sys.setswitchinterval(0.0002)
     ap = argparse.ArgumentParser()
@@ -245,9 +272,16 @@ def main():
     ap.add_argument("--sound", type=int, default=100)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--json")
+    ap.add_argument("--output", choices=("null", "card"), default="null")
+    ap.add_argument("--pipe-size", type=int, default=16384)
+    ap.add_argument("--card-format", choices=("s32le", "s16le"), default="s32le")
     args = ap.parse_args()
 
-    monitor = Monitor()
+    if args.output == "card":
+        # Before the program starts: it plays on the default sink.
+        monitor = PipeCard(pipe_size=args.pipe_size, sample_format=args.card_format)
+    else:
+        monitor = Monitor()
     monitor.start()
     # The program and its help come from the build folder given, never
     # from the tests' default one.
@@ -261,7 +295,22 @@ def main():
         peak = robot.end()
         monitor.stop()
 
-    result = {"peak_rss_mib": peak}
+    result = {"peak_rss_mib": peak, "output": args.output}
+    if robot.sink_latency:
+        result["sink_latency_ms"] = {"median": statistics.median(robot.sink_latency),
+                                     "min": min(robot.sink_latency), "max": max(robot.sink_latency),
+                                     "readings": len(robot.sink_latency)}
+    if args.output == "card":
+        # Underruns from the first bird call's second before it to the last one.
+        frames = robot.onset_frames
+        near = [(i, n) for i, n in monitor.xruns
+                if frames and min(frames) - 48000 <= i <= max(frames)]
+        touched = sum(1 for f in frames if any(f - 48000 <= i <= f for i, _ in monitor.xruns))
+        result["card"] = {"pipe_size": monitor.pipe_size, "format": args.card_format,
+                          "converter_sched": monitor.sched, "stats": monitor.stats,
+                          "xruns_during_sound_runs": len(near),
+                          "frames_missing_during_sound_runs": sum(n for _, n in near),
+                          "onsets_within_1s_after_an_xrun": touched}
     if robot.timer_late:
         result["timer_late_median_ms"] = statistics.median(robot.timer_late)
         result["timer_late_p99_ms"] = pct(robot.timer_late, 99)
@@ -289,6 +338,22 @@ def main():
     if "timer_late_p99_ms" in result:
         print(f"wait timer, late against its due time inside the program: median {result['timer_late_median_ms']:.3f} ms, "
               f"p99 {result['timer_late_p99_ms']:.3f}, max {result['timer_late_max_ms']:.3f} ({len(robot.timer_late)} waits)")
+    if "sink_latency_ms" in result:
+        r = result["sink_latency_ms"]
+        print(f"latency the server reports for the default sink ({sink_name()}), between runs: "
+              f"median {r['median']:.2f} ms, min {r['min']:.2f}, max {r['max']:.2f} ({r['readings']} readings)")
+    if "card" in result:
+        c = result["card"]
+        st = c["stats"]
+        print(f"sound card: FIFO of {c['pipe_size']} bytes, {c['format']} 2ch 48000 Hz; fill after each take: "
+              f"median {st.get('fill_median_ms', 0):.2f} ms, mean {st.get('fill_mean_ms', 0):.2f}, "
+              f"min {st.get('fill_min_ms', 0):.2f}, max {st.get('fill_max_ms', 0):.2f}")
+        print(f"sound card converter ({c['converter_sched']} scheduling): {st.get('takes', 0):.0f} takes, "
+              f"woke late by median {st.get('late_median_us', 0):.0f} us, p99 {st.get('late_p99_us', 0):.0f}, "
+              f"max {st.get('late_max_us', 0):.0f}; underruns in all {st.get('xruns', 0):.0f} "
+              f"({st.get('missing_frames', 0):.0f} frames, counting the idle sink before and after the program), "
+              f"during the sound runs {c['xruns_during_sound_runs']} ({c['frames_missing_during_sound_runs']} frames), "
+              f"bird calls within 1 s after one: {c['onsets_within_1s_after_an_xrun']}")
     print(f"peak RSS of the program: {peak:.1f} MiB" if peak else "peak RSS: not read")
     if args.json:
         with open(args.json, "w") as f:

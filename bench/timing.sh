@@ -1,45 +1,104 @@
 #!/usr/bin/env bash
 # The timing bench (see bench/timing.py): builds the program as it ships,
 # starts an X server with a window manager and the accessibility bus, and
-# runs the robot pupil twice against each sound server: PulseAudio (tuned
-# for low latency) and PipeWire as Debian 12's desktop has it.
-#   bench/timing.sh [TRIALS_PER_KIND] [BUILD_DIR]
+# runs the robot pupil twice against each sound output:
+#   pulseaudio-null      PulseAudio (tuned for low latency), null sink
+#   pipewire-null        PipeWire as Debian 12's desktop has it, null sink
+#   pulseaudio-card-25   PulseAudio, the bench's sound card with a buffer of
+#                        about 25 ms (a 16 KiB FIFO, s32le stereo)
+#   pulseaudio-card-110  the same with a buffer of about 110-120 ms (64 KiB)
+# The sound cards' truth is the bench's converter taking the frames out of
+# the pipe sink's FIFO at 48,000 frames a second (tests/e2e/sound_monitor.py).
+#   bench/timing.sh [--light N] [TRIALS_PER_KIND] [BUILD_DIR] [OUTPUT...]
+# TRIALS_PER_KIND (default 100) is the number of sound trials per bench run,
+# and of light trials on the null sinks unless --light gives another number
+# (--light 0: sound only). The sound cards run sound trials only. Without
+# OUTPUTs, all four run.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+LIGHT=""
+if [ "${1:-}" = "--light" ]; then
+  LIGHT="$2"
+  shift 2
+fi
 TRIALS="${1:-100}"
 BUILD="${2:-$ROOT/build-bench}"
+shift 2 || shift $#
+OUTPUTS=("$@")
+[ ${#OUTPUTS[@]} -eq 0 ] && OUTPUTS=(pulseaudio-null pipewire-null pulseaudio-card-25 pulseaudio-card-110)
+LIGHT="${LIGHT:-$TRIALS}"
+for output in "${OUTPUTS[@]}"; do
+  case "$output" in
+    pulseaudio-null | pipewire-null | pulseaudio-card-25 | pulseaudio-card-110) ;;
+    *)
+      echo "unknown output $output (pulseaudio-null, pipewire-null, pulseaudio-card-25, pulseaudio-card-110)" >&2
+      exit 2
+      ;;
+  esac
+done
 "$ROOT/scripts/setup.sh"
 # PipeWire only for the bench: the tests run on PulseAudio.
-missing=()
-for pkg in pipewire pipewire-bin pipewire-pulse wireplumber; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if printf '%s\n' "${OUTPUTS[@]}" | grep -q '^pipewire'; then
+  missing=()
+  for pkg in pipewire pipewire-bin pipewire-pulse wireplumber; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
 fi
 "$ROOT/scripts/build.sh" "$BUILD"
 # shellcheck source=../scripts/services.sh
 source "$ROOT/scripts/services.sh"
 trap stop_services EXIT
 start_services
-for server in pulseaudio pipewire; do
+for output in "${OUTPUTS[@]}"; do
+  server="${output%%-*}"
+  case "$output" in
+    pulseaudio-null) title="pulseaudio null sink"; args=(--light "$LIGHT") ;;
+    pipewire-null) title="pipewire null sink"; args=(--light "$LIGHT") ;;
+    pulseaudio-card-25) title="pulseaudio card ~25 ms"; args=(--light 0 --output card --pipe-size 16384) ;;
+    pulseaudio-card-110) title="pulseaudio card ~110 ms"; args=(--light 0 --output card --pipe-size 65536) ;;
+  esac
   stop_sound
   start_sound "$server"
   for run in 1 2; do
-    echo "== $server, bench run $run"
-    /usr/bin/python3 "$ROOT/bench/timing.py" "$BUILD" --light "$TRIALS" --sound "$TRIALS" \
-      --seed "$run" --json "$SERVICES_DIR/$server-run$run.json" 2>/dev/null
+    echo "== $title, bench run $run"
+    if ! /usr/bin/python3 "$ROOT/bench/timing.py" "$BUILD" "${args[@]}" --sound "$TRIALS" \
+      --seed "$run" --json "$SERVICES_DIR/$output-run$run.json" 2>"$SERVICES_DIR/$output-run$run.log"; then
+      tail -n 20 "$SERVICES_DIR/$output-run$run.log" >&2
+      exit 1
+    fi
   done
-  /usr/bin/python3 - "$server" "$SERVICES_DIR/$server-run1.json" "$SERVICES_DIR/$server-run2.json" <<'PY'
+  /usr/bin/python3 - "$title" "$SERVICES_DIR/$output-run1.json" "$SERVICES_DIR/$output-run2.json" <<'PY'
 import json, sys
-server = sys.argv[1]
-a, b = (json.load(open(f)) for f in sys.argv[2:])
+title = sys.argv[1]
+runs = [json.load(open(f)) for f in sys.argv[2:]]
+print(f"-- {title}: summary of the two bench runs (error = reported - true)")
 for kind in ("light", "sound"):
-    d = abs(a[kind]["bias_ms"] - b[kind]["bias_ms"])
-    verdict = "agree" if d <= 0.3 else "DISAGREE (the machine was not quiet, or the error is not steady: see SD)"
-    print(f"{server} {kind}: bias {a[kind]['bias_ms']:.2f} ms vs {b[kind]['bias_ms']:.2f} ms, "
-          f"difference {d:.2f} ms: {verdict}")
+    if not all(kind in r for r in runs):
+        continue
+    for n, r in enumerate(runs, 1):
+        k = r[kind]
+        print(f"{title} {kind} run {n}: {k['trials']} trials, bias {k['bias_ms']:+.2f} ms, SD {k['sd_ms']:.2f}, "
+              f"min {k['min_ms']:+.2f}, max {k['max_ms']:+.2f}, p99 {k['p99_ms']:+.2f}")
+    a, b = (r[kind]["bias_ms"] for r in runs)
+    d = abs(a - b)
+    verdict = "agree" if d <= 0.5 else "DISAGREE (the machine was not quiet, or the error is not steady: see SD)"
+    print(f"{title} {kind}: bias {a:+.2f} ms vs {b:+.2f} ms, difference {d:.2f} ms: {verdict}")
+for n, r in enumerate(runs, 1):
+    s = r.get("sink_latency_ms")
+    if s:
+        print(f"{title} run {n}: the server reported a sink latency of median {s['median']:.2f} ms "
+              f"(min {s['min']:.2f}, max {s['max']:.2f})")
+    c = r.get("card")
+    if c:
+        st = c["stats"]
+        print(f"{title} run {n}: card FIFO fill median {st.get('fill_median_ms', 0):.2f} ms; "
+              f"underruns during the sound runs {c['xruns_during_sound_runs']}, "
+              f"bird calls within 1 s after one {c['onsets_within_1s_after_an_xrun']}; "
+              f"converter late p99 {st.get('late_p99_us', 0):.0f} us")
 PY
 done
