@@ -307,7 +307,8 @@ def main():
                 if frames and min(frames) - 48000 <= i <= max(frames)]
         touched = sum(1 for f in frames if any(f - 48000 <= i <= f for i, _ in monitor.xruns))
         result["card"] = {"pipe_size": monitor.pipe_size, "format": args.card_format,
-                          "converter_sched": monitor.sched, "stats": monitor.stats,
+                          "converter_sched": monitor.sched, "sink_thread": monitor.sink_thread,
+                          "stats": monitor.stats,
                           "xruns_during_sound_runs": len(near),
                           "frames_missing_during_sound_runs": sum(n for _, n in near),
                           "onsets_within_1s_after_an_xrun": touched}
@@ -345,7 +346,8 @@ def main():
     if "card" in result:
         c = result["card"]
         st = c["stats"]
-        print(f"sound card: FIFO of {c['pipe_size']} bytes, {c['format']} 2ch 48000 Hz; fill after each take: "
+        print(f"sound card: FIFO of {c['pipe_size']} bytes, {c['format']} 2ch 48000 Hz, the sink's thread at "
+              f"{c['sink_thread']}; fill after each take: "
               f"median {st.get('fill_median_ms', 0):.2f} ms, mean {st.get('fill_mean_ms', 0):.2f}, "
               f"min {st.get('fill_min_ms', 0):.2f}, max {st.get('fill_max_ms', 0):.2f}")
         print(f"sound card converter ({c['converter_sched']} scheduling): {st.get('takes', 0):.0f} takes, "

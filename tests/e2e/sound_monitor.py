@@ -333,6 +333,8 @@ class PipeCard(threading.Thread):
         self.module = None
         self.previous_default = None
         self.proc = None
+        self.sink_thread = None
+        self.sched = None
 
     def start(self):
         self.folder = tempfile.mkdtemp(prefix="miltoa-card-")
@@ -349,9 +351,36 @@ class PipeCard(threading.Thread):
             raise RuntimeError(f"a sink {self.sink_name} is there already")
         self.module = pactl("load-module", "module-pipe-sink", f"file={fifo}", f"sink_name={self.sink_name}",
                             f"format={self.sample_format}", f"rate={RATE}", "channels=2")
+        self.sink_thread = self._make_sink_thread_realtime()
         if self.make_default:
             self.previous_default = pactl("get-default-sink")
             pactl("set-default-sink", self.sink_name)
+
+    @staticmethod
+    def _make_sink_thread_realtime():
+        """PulseAudio runs its cards' threads (ALSA) at a realtime priority,
+        but leaves the pipe sink's thread at a normal one, where a busy
+        machine keeps it from refilling the FIFO: the card then runs dry.
+        This card's thread gets the ALSA cards' priority (SCHED_RR 5).
+        Returns what was done, for the report."""
+        runtime = os.environ.get("PULSE_RUNTIME_PATH") or os.path.join(os.environ.get("XDG_RUNTIME_DIR", ""), "pulse")
+        try:
+            with open(os.path.join(runtime, "pid")) as f:
+                pid = int(f.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            return "normal priority (no PulseAudio pid file)"
+        done = []
+        for tid in os.listdir(f"/proc/{pid}/task"):
+            try:
+                with open(f"/proc/{pid}/task/{tid}/comm") as f:
+                    if f.read().strip() != "pipe-sink":
+                        continue
+                if os.sched_getscheduler(int(tid)) == os.SCHED_OTHER:
+                    os.sched_setscheduler(int(tid), os.SCHED_RR, os.sched_param(5))
+                done.append(tid)
+            except OSError as e:
+                return f"normal priority ({e})"
+        return "SCHED_RR 5" if done else "normal priority (thread not found)"
 
     def run(self):
         for line in self.proc.stdout:
