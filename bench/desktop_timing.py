@@ -1,0 +1,477 @@
+#!/usr/bin/env python3
+"""Desktop timing bench: a robot pupil measures ミルトア's light times on
+GNOME's compositor (mutter, headless, one virtual 1280x1024 monitor), with
+the program running through Xwayland or natively on Wayland.
+
+The truth is what a person would see and when the press really reached the
+compositor:
+
+- tiger onset: the pts of the first frame of mutter's own screencast of the
+  monitor whose middle pixel shows the tiger rather than the meadow (mutter
+  stamps each frame on CLOCK_MONOTONIC when it paints it; frames come only
+  when the screen changed, at most 60 a second), read by
+  bench/screencast_frames.c;
+- press: the monotonic clock read just before the button press is handed to
+  mutter's RemoteDesktop service on the session bus.
+
+The reported times are read from the results table through the
+accessibility bus. Through Xwayland the bench also sees the X server's stamp
+of each press (XInput 2 raw events on the root window, the same stamp the
+program's press event carries), so it splits the error into the press's
+part and the onset's part.
+
+usage: desktop_timing.py BUILD_DIR FRAMES_EXE --setup xwayland|wayland
+                         [--light N] [--seed S] [--json FILE]
+       desktop_timing.py --compare SETUP RUN1.json RUN2.json
+"""
+import argparse
+import json
+import os
+import random
+import statistics
+import sys
+import tempfile
+import threading
+import time
+
+import pyatspi
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
+sys.path.insert(0, os.path.dirname(__file__))
+import driver  # noqa: E402
+from mutter_remote import Desktop  # noqa: E402
+
+MONITOR_W, MONITOR_H = 1280, 1024
+START_GAP = 63  # the light window's Start button: its bottom above the window's bottom
+START_HEIGHT = 65
+
+
+def waits_after_start():
+    """The waits the program draws after every start (its generator)."""
+    state = 0
+    while True:
+        state = (state * 134775813 + 1) % 2**32
+        yield 2000 + 10 * ((200 * state) >> 32)
+
+
+def parse_time_text(text):
+    seconds, _, rest = text.partition("秒　")
+    if not rest:
+        seconds, rest = "0", text
+    return int(seconds) * 1000 + int(rest.replace("m秒", ""))
+
+
+def pct(values, p):
+    ordered = sorted(values)
+    k = min(len(ordered) - 1, max(0, int(round(p / 100 * (len(ordered) - 1)))))
+    return ordered[k]
+
+
+def stats(values):
+    return {
+        "n": len(values),
+        "mean_ms": statistics.mean(values),
+        "median_ms": statistics.median(values),
+        "sd_ms": statistics.stdev(values) if len(values) > 1 else 0.0,
+        "min_ms": min(values),
+        "max_ms": max(values),
+        "p99_ms": pct(values, 99),
+    }
+
+
+# ---- windows, through the accessibility bus ---------------------------------
+
+def showing_window(name):
+    """The program's top-level window of that name that is on the screen."""
+    app = driver.app_accessible()
+    for i in range(app.childCount):
+        w = app.getChildAtIndex(i)
+        if w is None or w.name != name:
+            continue
+        state = w.getState()
+        if state.contains(pyatspi.STATE_SHOWING) or state.contains(pyatspi.STATE_VISIBLE):
+            e = w.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            if e.width > 0 and e.height > 0:
+                return w
+    return None
+
+
+def wait_window(name, timeout=15.0, interval=0.05):
+    return driver.wait_for(lambda: showing_window(name), timeout, interval, f"window {name}")
+
+
+def extents(node):
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return e.x, e.y, e.width, e.height
+
+
+class XPressStamps:
+    """The X server's stamps of button presses (XInput 2 raw events on the
+    root window of Xwayland), with the time each was read here."""
+
+    def __init__(self):
+        from Xlib import display
+        from Xlib.ext import xinput
+        self.d = display.Display()
+        self.d.xinput_query_version()
+        self.d.screen().root.xinput_select_events([(xinput.AllMasterDevices, xinput.RawButtonPressMask)])
+        self.d.flush()
+        self.raw = xinput.RawButtonPress
+        self.stamps = []  # (read here, X time in ms)
+        self.lock = threading.Lock()
+        threading.Thread(target=self._loop, daemon=True).start()
+
+    def _loop(self):
+        while True:
+            e = self.d.next_event()
+            if getattr(e, "evtype", None) == self.raw and isinstance(getattr(e, "data", None), (bytes, bytearray)):
+                stamp = int.from_bytes(e.data[2:6], "little")
+                with self.lock:
+                    self.stamps.append((time.monotonic(), stamp))
+
+    def after(self, t, timeout=1.0):
+        """The X time (ms) of the first press read after t."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            with self.lock:
+                for read, stamp in self.stamps:
+                    if read >= t:
+                        return stamp
+            time.sleep(0.005)
+        return None
+
+
+class Robot:
+    def __init__(self, build, frames_exe, setup, seed):
+        self.setup = setup
+        folder = tempfile.mkdtemp(prefix="miltoa-desktop-timing-")
+        self.trace = os.path.join(folder, "trace.txt")
+        self.dump = os.path.join(folder, "screen.ppm")
+        self.desktop = Desktop(frames_exe, dump=self.dump)
+        self.program = driver.Program(folder=folder)
+        env = dict(os.environ, MILTOA_TIMING_TRACE=self.trace)
+        for key in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM"):
+            env.pop(key, None)
+        if setup == "xwayland":
+            env.update(DISPLAY=os.environ["XWAYLAND_DISPLAY"], XAUTHORITY=os.environ["XWAYLAND_AUTHORITY"],
+                       QT_QPA_PLATFORM="xcb")
+        else:
+            env.update(WAYLAND_DISPLAY=os.environ["WAYLAND_NAME"], QT_QPA_PLATFORM="wayland")
+        self.program.env = env
+        self.x_stamps = None
+        if setup == "xwayland":
+            os.environ["DISPLAY"] = os.environ["XWAYLAND_DISPLAY"]
+            os.environ["XAUTHORITY"] = os.environ["XWAYLAND_AUTHORITY"]
+            self.x_stamps = XPressStamps()
+        self.rng = random.Random(seed)
+        self.waits = waits_after_start()
+        self.pairs = []  # (reported, true) per trial
+        self.press_errors = []  # program's press stamp - injection (ms), through Xwayland
+        self.split = []  # (error, press error) per trial where both are known
+        self.lateness = []  # onset - (Enter sent + scheduled wait) (ms)
+        self.press_calls = []  # the press's D-Bus call until mutter's reply (ms)
+        self.seen_after = []  # the tiger's frame arrived here after its pts (ms)
+        self.gap_before = []  # the tiger's frame after the frame before it (ms)
+        self.events = []  # (time, what) for the frames log
+
+    # -- helpers --
+
+    def latest_index(self):
+        return len(self.desktop.frames) - 1
+
+    def screenshot(self):
+        # The reader keeps a copy of the latest frame and writes it.
+        for _ in range(3):
+            try:
+                return self.desktop.screenshot()
+            except (OSError, ValueError):
+                time.sleep(0.2)
+        raise RuntimeError("no screenshot")
+
+    def find_colour(self, rgb, box=(152, 37)):
+        """The middle of the box-sized place with the most pixels of that
+        exact colour on the screen (each title command is one colour)."""
+        w, h, data = self.screenshot()
+        needle = bytes(rgb)
+        cell = 8
+        counts = {}
+        i = data.find(needle)
+        while i >= 0:
+            if i % 3 == 0:
+                key = (i // 3 % w // cell, i // 3 // w // cell)
+                counts[key] = counts.get(key, 0) + 1
+            i = data.find(needle, i + 1)
+        if not counts:
+            raise RuntimeError(f"colour {rgb} not on the screen")
+        bw, bh = box[0] // cell, box[1] // cell
+
+        def inside(cx, cy):
+            return sum(counts.get((cx + dx, cy + dy), 0) for dx in range(bw) for dy in range(bh))
+
+        best = max(((cx - dx, cy - dy) for cx, cy in counts for dx in range(bw) for dy in range(bh)),
+                   key=lambda c: inside(*c))
+        return best[0] * cell + box[0] // 2, best[1] * cell + box[1] // 2
+
+    def start(self):
+        self.desktop.wait_frames(1, 5)
+        self.program.start()
+        wait_window("氏名入力", 20)
+        time.sleep(0.7)
+        self.desktop.type_text("robot")
+        self.desktop.key("Return")
+        wait_window("ミルトア")
+
+    def open_light_run(self):
+        def maximised():
+            w = showing_window("光の刺激")
+            return w if w and extents(w)[2] > MONITOR_W * 0.8 else None
+
+        trial = None
+        for attempt in range(3):
+            title = wait_window("ミルトア")
+            self.settle()
+            if self.setup == "xwayland":
+                x, y, _, _ = extents(title)
+                at = (x + 160, y + 26)
+            else:
+                # Natively the compositor places the window and the program
+                # does not learn where: find the command by its colour.
+                at = self.find_colour((255, 255, 0))
+            self.desktop.click(*at)
+            try:
+                trial = driver.wait_for(maximised, 5, 0.1, "the light window, maximised")
+                break
+            except TimeoutError:
+                print(f"the light command at {at} did not open the light window", file=sys.stderr)
+        if trial is None:
+            raise TimeoutError("no light window")
+        x, y, w, h = extents(trial)
+        if self.setup == "wayland":
+            # Window-relative extents: maximised, with the decoration's
+            # border left, right and below and its title bar above.
+            border = (MONITOR_W - w) // 2
+            x, y = border, MONITOR_H - border - h
+        return x, y, w, h
+
+    def dismiss_result(self):
+        """Presses Enter in the result window once it has the keyboard;
+        returns when Enter was sent, which is when the next wait starts,
+        give or take its delivery."""
+        # Polled gently: the program answers the accessibility bus on its
+        # window thread.
+        def active():
+            w = showing_window("反応した秒数")
+            return w if w is not None and w.getState().contains(pyatspi.STATE_ACTIVE) else None
+
+        driver.wait_for(active, 10, 0.1, "the result window, active")
+        time.sleep(0.05)
+        for _ in range(5):
+            sent = time.monotonic()
+            self.desktop.key("Return")
+            try:
+                driver.wait_for(lambda: not showing_window("反応した秒数"), 2, 0.05, "the result window closed")
+                return sent
+            except TimeoutError:
+                print("Enter did not close the result window; again", file=sys.stderr)
+        raise TimeoutError("the result window stays")
+
+    def tiger(self, start_index, baseline):
+        """The first frame showing the tiger after the meadow was seen again
+        at or after start_index."""
+        frames = self.desktop.frames
+        cond = self.desktop.frames_changed
+        i = max(start_index, 0)
+        # The meadow first (the result window may still be going) ...
+        with cond:
+            if not cond.wait_for(lambda: any(f.rgb == baseline for f in frames[i:]), 3):
+                raise TimeoutError("the meadow did not come back")
+            i = next(k for k in range(i, len(frames)) if frames[k].rgb == baseline)
+            # ... then the first change.
+            def changed():
+                return next((k for k in range(i + 1, len(frames))
+                             if frames[k].rgb is not None and frames[k].rgb != baseline), None)
+            if not cond.wait_for(lambda: changed() is not None, 10):
+                raise TimeoutError("no tiger")
+            k = changed()
+            return k, frames[k], frames[k - 1]
+
+    def settle(self, quiet=0.7, timeout=15):
+        """Waits until no frame has come for a while (the compositor's
+        frames come well after the windows say they are shown); returns the
+        middle pixel then."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            n = len(self.desktop.frames)
+            time.sleep(quiet)
+            if len(self.desktop.frames) == n and self.desktop.frames[-1].rgb is not None:
+                return self.desktop.frames[-1].rgb
+        raise TimeoutError("the screen did not settle")
+
+    def run(self):
+        x, y, w, h = self.open_light_run()
+        baseline = self.settle()
+        self.desktop.click(x + w // 2, y + h - START_GAP - START_HEIGHT // 2)  # Start: the first wait begins
+        self.desktop.move(MONITOR_W // 2, MONITOR_H // 2)
+        wait_started = None  # not known closely enough to judge the timer
+        index = self.latest_index()
+        truths, press_errors = [], []
+        for _ in range(5):
+            wait = next(self.waits)
+            k, frame, before = self.tiger(index, baseline)
+            onset = frame.pts
+            self.seen_after.append((frame.arrived - frame.pts) * 1000)
+            self.gap_before.append((frame.pts - before.pts) * 1000)
+            if wait_started is not None:
+                self.lateness.append((onset - wait_started) * 1000 - wait)
+            delay = self.rng.uniform(0.150, 0.450)
+            while time.monotonic() < onset + delay - 0.003:
+                time.sleep(0.001)
+            while time.monotonic() < onset + delay:
+                pass
+            pressed, took = self.desktop.button(True)
+            self.desktop.button(False)
+            self.press_calls.append(took * 1000)
+            truths.append((pressed - onset) * 1000)
+            self.events.append((pressed, f"press, tiger frame pts {onset:.6f}"))
+            press_error = None
+            if self.x_stamps:
+                stamp = self.x_stamps.after(pressed)
+                if stamp is not None:
+                    # The program's stamp: the X time's millisecond, at its middle.
+                    ms_now = int(time.monotonic() * 1000)
+                    age = (ms_now - stamp) % 2**32
+                    press_error = ((ms_now - age) + 0.5) - pressed * 1000
+            press_errors.append(press_error)
+            index = self.latest_index()
+            wait_started = self.dismiss_result()
+        wait_window("ミルトア")
+        time.sleep(0.3)
+        return truths, press_errors
+
+    def collect(self, trials):
+        for _ in range((trials + 4) // 5):
+            truths, press_errors = self.run()
+            row = driver.results_table_cells()[-1]
+            reported = [parse_time_text(t) for t in row[1:6]]
+            for rep, truth, pe in zip(reported, truths, press_errors):
+                self.pairs.append((rep, truth))
+                if pe is not None:
+                    self.press_errors.append(pe)
+                    self.split.append((rep - truth, pe))
+
+    def timer_lateness(self):
+        try:
+            with open(self.trace) as f:
+                return [int(line.split()[1]) / 1e6 for line in f if line.startswith("wait-late-ns ")]
+        except OSError:
+            return []
+
+    def end(self):
+        self.timer_late = self.timer_lateness()
+        self.program.remove()
+        self.desktop.close()
+
+
+REPORT_HEAD = """Ground truth and its error budget:
+- tiger onset: the pts of the first frame of mutter's screencast of the monitor whose middle pixel shows the
+  tiger. mutter takes it on CLOCK_MONOTONIC when it paints the frame; on a virtual monitor there is no
+  scan-out, so that paint is the presentation (a native client's wp_presentation feedback was measured
+  0.04 to 0.07 ms before the pts). Frames come only when the screen changed, at most 60 a second; a frame
+  closer than 16.7 ms to the one before would be held back and stamped late, so the gap to the frame
+  before the tiger is printed (seconds of still meadow: no frame held back). Budget: under 0.1 ms.
+- press: the clock read just before the press is handed to the session bus for mutter's RemoteDesktop
+  service; the bus and mutter's handling follow (the call until mutter's reply is printed as an upper
+  bound of that part).
+- reported times are whole milliseconds (rounded once), and through Xwayland the press stamp is a whole
+  millisecond: these two alone give an SD of about 0.41 ms.
+Not seen here: a real monitor's scan-out and refresh, a real mouse's USB and debounce latency."""
+
+
+def report(result, setup):
+    print(f"== {setup}")
+    r = result["light"]
+    print(f"light: {r['n']} trials; error (reported - true): bias {r['mean_ms']:+.2f} ms, SD {r['sd_ms']:.2f}, "
+          f"min {r['min_ms']:+.2f}, max {r['max_ms']:+.2f}, p99 {r['p99_ms']:+.2f}, median {r['median_ms']:+.2f}")
+    if "press" in result:
+        p, o = result["press"], result["onset"]
+        print(f"press error (program's press stamp - injection; the X server's stamp + 0.5 ms): "
+              f"mean {p['mean_ms']:+.2f} ms, SD {p['sd_ms']:.2f}, min {p['min_ms']:+.2f}, max {p['max_ms']:+.2f}")
+        print(f"onset error (program's onset - first frame with the tiger = press error - error): "
+              f"mean {o['mean_ms']:+.2f} ms, SD {o['sd_ms']:.2f}, min {o['min_ms']:+.2f}, max {o['max_ms']:+.2f}")
+    else:
+        print("press error: not seen from outside (natively the program reads its own clock when it handles "
+              "the press; the Wayland event's stamp is not used)")
+    if "wait_late" in result:
+        print(f"onset - scheduled wait (from Enter sent): median {result['wait_late']['median_ms']:+.2f} ms, "
+              f"p99 {result['wait_late']['p99_ms']:+.2f}")
+    print(f"tiger frame: arrived here {result['seen_after']['median_ms']:.1f} ms after its pts (median, max "
+          f"{result['seen_after']['max_ms']:.1f}); frame before it at least {result['gap_before']['min_ms']:.0f} ms "
+          f"earlier")
+    print(f"press call until mutter's reply: median {result['press_call']['median_ms']:.2f} ms, "
+          f"max {result['press_call']['max_ms']:.2f}")
+    if "timer_late" in result:
+        t = result["timer_late"]
+        print(f"wait timer, late against its due time inside the program: median {t['median_ms']:.3f} ms, "
+              f"p99 {t['p99_ms']:.3f}, max {t['max_ms']:.3f} ({t['n']} waits)")
+
+
+def compare(setup, a_path, b_path):
+    a, b = (json.load(open(f)) for f in (a_path, b_path))
+    d = abs(a["light"]["mean_ms"] - b["light"]["mean_ms"])
+    verdict = "agree" if d <= 0.5 else "DISAGREE (the machine was not quiet, or the error is not steady: see SD)"
+    print(f"{setup} light: bias {a['light']['mean_ms']:+.2f} ms vs {b['light']['mean_ms']:+.2f} ms, "
+          f"difference {d:.2f} ms: {verdict}")
+
+
+def main():
+    sys.setswitchinterval(0.0002)
+    ap = argparse.ArgumentParser()
+    ap.add_argument("build", nargs="?")
+    ap.add_argument("frames_exe", nargs="?")
+    ap.add_argument("--setup", choices=("xwayland", "wayland"))
+    ap.add_argument("--light", type=int, default=100)
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--json")
+    ap.add_argument("--frames-log", help="write every screencast frame (pts, arrival, colour) to this file")
+    ap.add_argument("--compare", nargs=3, metavar=("SETUP", "RUN1", "RUN2"))
+    ap.add_argument("--head", action="store_true", help="print the truth's error budget")
+    args = ap.parse_args()
+    if args.head:
+        print(REPORT_HEAD)
+        return
+    if args.compare:
+        compare(*args.compare)
+        return
+
+    driver.BUILD = os.path.abspath(args.build)
+    robot = Robot(driver.BUILD, os.path.abspath(args.frames_exe), args.setup, args.seed)
+    try:
+        robot.start()
+        robot.collect(args.light)
+    finally:
+        robot.end()
+        if args.frames_log:
+            with open(args.frames_log, "w") as f:
+                for fr in robot.desktop.frames:
+                    f.write(f"{fr.pts:.6f} {fr.arrived:.6f} {fr.rgb}\n")
+                for t in robot.events:
+                    f.write(f"# {t[0]:.6f} {t[1]}\n")
+
+    result = {"light": stats([rep - truth for rep, truth in robot.pairs]),
+              "seen_after": stats(robot.seen_after), "gap_before": stats(robot.gap_before),
+              "press_call": stats(robot.press_calls)}
+    if robot.split:
+        result["press"] = stats([pe for _, pe in robot.split])
+        result["onset"] = stats([pe - err for err, pe in robot.split])
+    if robot.lateness:
+        result["wait_late"] = stats(robot.lateness)
+    if robot.timer_late:
+        result["timer_late"] = stats(robot.timer_late)
+    report(result, args.setup)
+    if args.json:
+        with open(args.json, "w") as f:
+            json.dump(result, f)
+
+
+if __name__ == "__main__":
+    main()

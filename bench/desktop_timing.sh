@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The desktop timing bench (see bench/desktop_timing.py): the light run's
+# times on GNOME's compositor, mutter, headless with one virtual 1280x1024
+# monitor, seen through mutter's own screencast and pressed through its
+# RemoteDesktop service. The program runs twice through Xwayland and twice
+# natively on Wayland.
+#   bench/desktop_timing.sh [TRIALS] [BUILD_DIR]
+# With BUILD_DIR given and holding a built program, it is used as it is;
+# otherwise the program is built there (default build-bench).
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+TRIALS="${1:-100}"
+BUILD="${2:-$ROOT/build-bench}"
+
+missing=()
+for pkg in mutter xwayland qt6-wayland pipewire pipewire-bin wireplumber libpipewire-0.3-dev gcc pkg-config \
+  dbus-x11 at-spi2-core python3-gi gir1.2-glib-2.0 python3-pyatspi python3-xlib x11-utils imagemagick; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [ -z "${2:-}" ] || [ ! -x "$BUILD/miltoa" ]; then
+  "$ROOT/scripts/setup.sh"
+  "$ROOT/scripts/build.sh" "$BUILD"
+fi
+
+# shellcheck source=desktop_services.sh
+source "$ROOT/bench/desktop_services.sh"
+trap stop_desktop EXIT
+start_desktop
+FRAMES="$DESKTOP_DIR/screencast_frames"
+gcc -O2 -Wall -std=gnu11 -o "$FRAMES" "$ROOT/bench/screencast_frames.c" $(pkg-config --cflags --libs libpipewire-0.3)
+
+echo "mutter $(mutter --version | head -n1 | awk '{print $2}'), Xwayland on $XWAYLAND_DISPLAY, Wayland socket $WAYLAND_NAME;" \
+  "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+/usr/bin/python3 "$ROOT/bench/desktop_timing.py" --head
+for setup in xwayland wayland; do
+  for run in 1 2; do
+    echo "== $setup, bench run $run (load $(cut -d' ' -f1-3 /proc/loadavg))"
+    /usr/bin/python3 "$ROOT/bench/desktop_timing.py" "$BUILD" "$FRAMES" --setup "$setup" --light "$TRIALS" \
+      --seed "$run" --json "$DESKTOP_DIR/$setup-run$run.json" 2>"$DESKTOP_DIR/$setup-run$run.log" \
+      || { echo "$setup run $run failed:" >&2; tail -n 20 "$DESKTOP_DIR/$setup-run$run.log" >&2; }
+  done
+done
+for setup in xwayland wayland; do
+  if [ -s "$DESKTOP_DIR/$setup-run1.json" ] && [ -s "$DESKTOP_DIR/$setup-run2.json" ]; then
+    /usr/bin/python3 "$ROOT/bench/desktop_timing.py" --compare "$setup" \
+      "$DESKTOP_DIR/$setup-run1.json" "$DESKTOP_DIR/$setup-run2.json"
+  fi
+done
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
