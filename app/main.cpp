@@ -14,11 +14,13 @@ int main(int argc, char **argv)
 {
     // The clock is anchored first, before anything else takes time.
     Session session;
-    // The program places its windows itself, which Wayland does not allow:
-    // run through XWayland there.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    // In a Wayland session the program is a Wayland client of its own: only
+    // the compositor knows when a frame is shown and when a press happened
+    // (through XWayland both come a copy later). XWayland is the fallback.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+        && (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+            || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")))
+        qputenv("QT_QPA_PLATFORM", "wayland;xcb");
 
     MiltoaApplication app(argc, argv);
     SingleInstance instance(InstanceName());

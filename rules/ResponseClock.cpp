@@ -56,6 +56,22 @@ std::optional<std::int64_t> PresentationStampToMonotonicNs(std::uint64_t stampUs
     return stampNs;
 }
 
+std::optional<std::int64_t> PresentationFeedbackToMonotonicNs(const PresentationFeedback &feedback,
+                                                              std::uint32_t clockId, std::int64_t nowNs)
+{
+    constexpr std::int64_t NsPerSecond = 1'000'000'000;
+    if (!feedback.presented || clockId != MonotonicClockId || feedback.nanoseconds >= NsPerSecond)
+        return std::nullopt;
+    const std::uint64_t seconds = std::uint64_t(feedback.secondsHigh) << 32 | feedback.secondsLow;
+    // Checked before multiplying: no monotonic reading comes near 2^63 ns.
+    if (nowNs < 0 || seconds > std::uint64_t(nowNs / NsPerSecond))
+        return std::nullopt;
+    const std::int64_t stampNs = std::int64_t(seconds) * NsPerSecond + feedback.nanoseconds;
+    if (stampNs > nowNs || nowNs - stampNs > MaxPresentationAgeMs * 1'000'000)
+        return std::nullopt;
+    return stampNs;
+}
+
 double OleDateFromMsSinceEpochLocal(std::int64_t msSinceEpoch)
 {
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(msSinceEpoch).toLocalTime();

@@ -47,6 +47,25 @@ std::optional<std::int64_t> EventStampToMonotonicNs(std::uint32_t stampMs, std::
 constexpr std::int64_t MaxPresentationAgeMs = 1'000;
 std::optional<std::int64_t> PresentationStampToMonotonicNs(std::uint64_t stampUs, std::int64_t nowNs);
 
+// A Wayland compositor names the clock of its presentation times by its
+// clockid_t; Linux's CLOCK_MONOTONIC is 1.
+constexpr std::uint32_t MonotonicClockId = 1;
+
+// A compositor's feedback on one committed frame: when it was presented
+// (seconds in two 32-bit halves, and nanoseconds), or that it was discarded.
+struct PresentationFeedback {
+    bool presented = false;
+    std::uint32_t secondsHigh = 0;
+    std::uint32_t secondsLow = 0;
+    std::uint32_t nanoseconds = 0;
+};
+
+// That presentation time on the monotonic clock in nanoseconds, given the
+// compositor's clock and the clock now; none for a discarded frame, another
+// clock, or a time in the future or more than MaxPresentationAgeMs past.
+std::optional<std::int64_t> PresentationFeedbackToMonotonicNs(const PresentationFeedback &feedback,
+                                                              std::uint32_t clockId, std::int64_t nowNs);
+
 // The clock as the run protocol reads it; tests give it fake time.
 class ResponseClock
 {

@@ -8,6 +8,10 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config python3
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libqt6svg6
   libsdl2-dev libpulse-dev libxcb1-dev libxcb-present-dev libgtest-dev libgmock-dev
+  # build: Wayland's client library and protocols, Qt's native interface
+  libwayland-dev wayland-protocols qt6-base-private-dev
+  # run: Qt's Wayland platform
+  qt6-wayland
   # run: Japanese fonts, the sound server client, printing, desktop links
   fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils qt6-translations-l10n
   # test: X server, window manager, input, screenshots, accessibility
@@ -18,6 +22,8 @@ PACKAGES=(
   cups cups-client cups-bsd cups-ipp-utils printer-driver-cups-pdf poppler-utils
   # test: PipeWire with its PulseAudio service (the sound failure tests)
   pipewire pipewire-bin pipewire-pulse wireplumber
+  # test: a headless Wayland compositor with input through D-Bus
+  mutter xwayland python3-gi gir1.2-glib-2.0
   # sanitizer and fuzzing builds
   clang-14 libclang-rt-14-dev
   # formatting check

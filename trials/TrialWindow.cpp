@@ -19,6 +19,7 @@ TrialWindow::TrialWindow(const TrialDesign &design, Session &session, RunTable &
     : QWidget(nullptr,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowCloseButtonHint)
+    , m_display(DisplayTiming::forPlatform())
     , m_sound(sound)
     , m_protocol(design.kind, session.clock, waitTimer, *this, table, session.run, recorder)
     , m_buttonBottomGap(design.buttonBottomGap)

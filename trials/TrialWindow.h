@@ -11,6 +11,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
 class Session;
@@ -56,9 +58,9 @@ signals:
     void closed();
 
 protected:
-    void respondToPress(quint64 timestampMs) { m_protocol.press(m_display.pressStampNs(timestampMs)); }
+    void respondToPress(quint64 timestampMs) { m_protocol.press(m_display->pressStampNs(timestampMs)); }
     SoundCues &sound() { return m_sound; }
-    const DisplayTiming &display() const { return m_display; }
+    DisplayTiming &display() { return *m_display; }
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -70,7 +72,7 @@ private:
     void waitElapsed();
 
     QString m_tracePath;
-    DisplayTiming m_display;
+    std::unique_ptr<DisplayTiming> m_display; // the running platform's
     SoundCues &m_sound;
     RunProtocol m_protocol;
     int m_buttonBottomGap;

@@ -94,33 +94,97 @@ TEST(ClockReading, FollowsTheMonotonicCountFromTheAnchor)
     EXPECT_GT(ReadingAt(anchor, 1'000'000'000 + 86'400'000'000'000LL), 46001.49);
 }
 
-TEST(EventStamp, BecomesTheMiddleOfItsMillisecondOnTheMonotonicClock)
+// Press stamps as X11 and Wayland compositors give them: the server's
+// monotonic clock in whole milliseconds, 32 bits wide.
+struct EventStampCase {
+    const char *what;
+    std::uint32_t stampMs;
+    std::int64_t nowNs;
+    std::optional<std::int64_t> expectedNs;
+};
+
+class EventStampTable : public ::testing::TestWithParam<EventStampCase>
+{};
+
+TEST_P(EventStampTable, BecomesTheMiddleOfItsMillisecondOnTheMonotonicClock)
 {
-    constexpr std::int64_t ms = 1'000'000;
-    const std::int64_t now = 7'000'123 * ms + 400'000; // 7000.123 s and 0.4 ms
-    // Stamped 12 ms ago, truncated: the middle of that millisecond.
-    EXPECT_EQ(EventStampToMonotonicNs(7'000'111, now), 7'000'111 * ms + 500'000);
-    // Stamped in this very millisecond: never after now.
-    EXPECT_EQ(EventStampToMonotonicNs(7'000'123, now), now);
-    // The oldest usable stamp, and one just too old.
-    EXPECT_EQ(EventStampToMonotonicNs(7'000'123 - MaxEventAgeMs, now),
-              (7'000'123 - MaxEventAgeMs) * ms + 500'000);
-    EXPECT_FALSE(EventStampToMonotonicNs(7'000'123 - MaxEventAgeMs - 1, now));
-    // A stamp from the future, or from another clock (QTest's), is no stamp.
-    EXPECT_FALSE(EventStampToMonotonicNs(7'000'124, now));
-    EXPECT_FALSE(EventStampToMonotonicNs(500, now));
+    const EventStampCase &c = GetParam();
+    EXPECT_EQ(EventStampToMonotonicNs(c.stampMs, c.nowNs), c.expectedNs) << c.what;
 }
 
-TEST(EventStamp, CountsOnAcrossTheWrapOfItsThirtyTwoBits)
+constexpr std::int64_t Ms = 1'000'000;
+constexpr std::int64_t Now = 7'000'123 * Ms + 400'000; // 7000.123 s and 0.4 ms
+// 49.7 days after boot the 32-bit stamp has wrapped to a small number while
+// the clock runs on.
+constexpr std::int64_t WrappedMs = (std::int64_t(1) << 32) + 5;
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, EventStampTable,
+    ::testing::Values(EventStampCase{"12 ms ago, truncated to whole ms", 7'000'111, Now,
+                                     7'000'111 * Ms + 500'000},
+                      EventStampCase{"in this very millisecond: never after now", 7'000'123, Now, Now},
+                      EventStampCase{"the oldest usable", 7'000'123 - MaxEventAgeMs, Now,
+                                     (7'000'123 - MaxEventAgeMs) * Ms + 500'000},
+                      EventStampCase{"just too old", 7'000'123 - MaxEventAgeMs - 1, Now, std::nullopt},
+                      EventStampCase{"from the future", 7'000'124, Now, std::nullopt},
+                      EventStampCase{"from another clock (QTest's)", 500, Now, std::nullopt},
+                      EventStampCase{"after the wrap", 2, WrappedMs *Ms + 1, (WrappedMs - 3) * Ms + 500'000},
+                      EventStampCase{"before the wrap, handled after it", 0xFFFF'FFFEu, WrappedMs *Ms,
+                                     (WrappedMs - 7) * Ms + 500'000}));
+
+// A Wayland compositor's presentation feedback.
+struct FeedbackCase {
+    const char *what;
+    PresentationFeedback feedback;
+    std::uint32_t clockId;
+    std::int64_t nowNs;
+    std::optional<std::int64_t> expectedNs;
+};
+
+class FeedbackTable : public ::testing::TestWithParam<FeedbackCase>
+{};
+
+TEST_P(FeedbackTable, GivesThePresentedTimeOnTheMonotonicClock)
 {
-    constexpr std::int64_t ms = 1'000'000;
-    // 49.7 days after boot the server's 32-bit stamp has wrapped to a small
-    // number while the clock runs on.
-    const std::int64_t nowMs = (std::int64_t(1) << 32) + 5;
-    EXPECT_EQ(EventStampToMonotonicNs(2, nowMs * ms + 1), (nowMs - 3) * ms + 500'000);
-    // Stamped just before the wrap, handled just after it.
-    EXPECT_EQ(EventStampToMonotonicNs(0xFFFF'FFFEu, nowMs * ms), (nowMs - 7) * ms + 500'000);
+    const FeedbackCase &c = GetParam();
+    EXPECT_EQ(PresentationFeedbackToMonotonicNs(c.feedback, c.clockId, c.nowNs), c.expectedNs) << c.what;
 }
+
+constexpr std::int64_t Sec = 1'000'000'000;
+constexpr std::uint32_t Realtime = 0; // CLOCK_REALTIME
+// 2^32 + 7 seconds: a clock that has run past its low word.
+constexpr std::int64_t LateNs = ((std::int64_t(1) << 32) + 7) * Sec + 500'000'000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, FeedbackTable,
+    ::testing::Values(
+        FeedbackCase{"4.2 ms ago",
+                     {true, 0, 7000, 119'000'000},
+                     MonotonicClockId,
+                     7000 * Sec + 123'200'000,
+                     7000 * Sec + 119'000'000},
+        FeedbackCase{"now", {true, 0, 7000, 5}, MonotonicClockId, 7000 * Sec + 5, 7000 * Sec + 5},
+        FeedbackCase{"high word of the seconds",
+                     {true, 1, 7, 499'000'000},
+                     MonotonicClockId,
+                     LateNs,
+                     LateNs - 1'000'000},
+        FeedbackCase{"high word set where the clock has not got",
+                     {true, 1, 7000, 0},
+                     MonotonicClockId,
+                     7000 * Sec,
+                     std::nullopt},
+        FeedbackCase{"discarded", {false, 0, 7000, 0}, MonotonicClockId, 7000 * Sec, std::nullopt},
+        FeedbackCase{"another clock", {true, 0, 7000, 0}, Realtime, 7000 * Sec + 1, std::nullopt},
+        FeedbackCase{"in the future", {true, 0, 7000, 6}, MonotonicClockId, 7000 * Sec + 5, std::nullopt},
+        FeedbackCase{
+            "older than a second", {true, 0, 6999, 0}, MonotonicClockId, 7000 * Sec + 1, std::nullopt},
+        FeedbackCase{"exactly a second old", {true, 0, 6999, 0}, MonotonicClockId, 7000 * Sec, 6999 * Sec},
+        FeedbackCase{"nanoseconds out of range",
+                     {true, 0, 6999, 1'500'000'000},
+                     MonotonicClockId,
+                     7000 * Sec,
+                     std::nullopt}));
 
 TEST(PresentationStamp, IsTakenOnlyWhenItLiesWithinTheLastSecond)
 {
