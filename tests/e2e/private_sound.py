@@ -72,13 +72,15 @@ class SoundServer:
     def _server_env(self):
         env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
         env.pop("PULSE_SERVER", None)
+        env.pop("DISPLAY", None)
+        # A session bus of its own: the shared server of the other tests
+        # holds the sound servers' names on the tests' session bus.
+        env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(self.folder, "bus")
         if self.kind == "pipewire":
-            # Its own configuration, state and session bus: nothing is shared
-            # with a PipeWire of the other tests or of the machine.
+            # Its own configuration and state: nothing is shared with a
+            # PipeWire of the other tests or of the machine.
             env["XDG_CONFIG_HOME"] = os.path.join(self.folder, "config")
             env["XDG_STATE_HOME"] = os.path.join(self.folder, "state")
-            env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(self.folder, "bus")
-            env.pop("DISPLAY", None)
         return env
 
     def _spawn(self, args, log):
@@ -96,12 +98,12 @@ class SoundServer:
 
     def start(self, timeout=30.0):
         self.starts += 1
+        self._start_bus()
         if self.kind == "pulseaudio":
             self._spawn(["pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1", "--disallow-exit",
                          "-L", "module-native-protocol-unix",
                          "-L", "module-null-sink sink_name=out rate=48000 channels=2 norewinds=1"], "pulseaudio")
         elif self.kind == "pipewire":
-            self._start_bus()
             if self.sink:
                 conf = os.path.join(self.folder, "config", "pipewire", "pipewire.conf.d")
                 os.makedirs(conf, exist_ok=True)
@@ -114,7 +116,7 @@ class SoundServer:
             if self.pulse:
                 self._spawn(["pipewire-pulse"], "pipewire-pulse")
         else:
-            raise ValueError(kind)
+            raise ValueError(self.kind)
         if self.pulse:
             def ready():
                 self._check_alive()
@@ -128,13 +130,19 @@ class SoundServer:
                     sinks = self.pactl("list", "short", "sinks", check=False).stdout.split()
                     return "out" in sinks
                 wait_for(has_out, timeout, 0.1, "the output out")
-                self.pactl("set-default-sink", "out")
-                wait_for(lambda: "Default Sink: out" in self.pactl("info").stdout, timeout, 0.1,
-                         "out as the default output")
+                def is_default():
+                    # WirePlumber may not yet keep the defaults: then it fails.
+                    self.pactl("set-default-sink", "out", check=False)
+                    return "Default Sink: out" in self.pactl("info", check=False).stdout
+                wait_for(is_default, timeout, 0.1, "out as the default output")
         else:
-            # WirePlumber has connected: two clients of the core at least.
-            time.sleep(0.5)
-            self._check_alive()
+            # WirePlumber has connected.
+            def wireplumber_in():
+                self._check_alive()
+                clients = subprocess.run(["pw-cli", "ls", "Client"], env=self._server_env(), capture_output=True,
+                                         text=True, timeout=30).stdout
+                return 'application.name = "WirePlumber"' in clients
+            wait_for(wireplumber_in, timeout, 0.1, "WirePlumber connected to PipeWire")
 
     def _check_alive(self):
         for proc in self.procs:
