@@ -39,7 +39,7 @@ from Xlib.ext import xtest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
 import driver  # noqa: E402
-from sound_monitor import Monitor, PipeCard, sink_latencies  # noqa: E402
+from sound_monitor import Monitor, PipeCard, pactl, sink_latencies, stream_latency_probe  # noqa: E402
 
 WAITS_SEED_STATE = 0
 
@@ -140,6 +140,8 @@ class Robot:
         self.polls = []  # the pixel poll that saw each tiger (ms)
         self.sink_latency = []  # what the server reports for the default sink, between runs (ms)
         self.onset_frames = []  # the card's frame index of every bird onset
+        self.card_server = None  # tunnel-card: the server holding the card
+        self.card_latency = []  # what that server reports for the card (ms)
         self.press_writes = []  # writing each press to the X server (ms)
 
     def start(self):
@@ -213,6 +215,10 @@ class Robot:
             reading = sink_latencies()
             if reading:
                 self.sink_latency.append(reading[0])
+            if self.card_server:
+                reading = sink_latencies("card", server=self.card_server)
+                if reading:
+                    self.card_latency.append(reading[0])
         time.sleep(0.3)
         return truths
 
@@ -272,21 +278,37 @@ def main():
     ap.add_argument("--sound", type=int, default=100)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--json")
-    ap.add_argument("--output", choices=("null", "card"), default="null")
+    ap.add_argument("--output", choices=("null", "card", "tunnel-card"), default="null")
+    ap.add_argument("--card-server", help="tunnel-card: the PulseAudio server (unix:PATH) that holds the card")
     ap.add_argument("--pipe-size", type=int, default=16384)
     ap.add_argument("--card-format", choices=("s32le", "s16le"), default="s32le")
     args = ap.parse_args()
 
+    tunnel = None
     if args.output == "card":
         # Before the program starts: it plays on the default sink.
         monitor = PipeCard(pipe_size=args.pipe_size, sample_format=args.card_format)
+    elif args.output == "tunnel-card":
+        # The card on a PulseAudio server of its own, reached through the
+        # tunnel sink of the environment's server (PipeWire's), made default.
+        monitor = PipeCard(pipe_size=args.pipe_size, sample_format=args.card_format, server=args.card_server)
     else:
         monitor = Monitor()
     monitor.start()
+    if args.output == "tunnel-card":
+        previous = pactl("get-default-sink")
+        tunnel = pactl("load-module", "module-tunnel-sink", f"server={args.card_server}",
+                       f"sink={monitor.sink_name}", "sink_name=tunnel")
+        pactl("set-default-sink", "tunnel")
     # The program and its help come from the build folder given, never
     # from the tests' default one.
     driver.BUILD = os.path.abspath(args.build)
     robot = Robot(driver.BUILD, args.seed)
+    if args.output == "tunnel-card":
+        robot.card_server = args.card_server
+    # What a libpulse stream is told about the default sink, before the
+    # program starts (pacat's own 10 ms buffer included).
+    probe = stream_latency_probe()
     try:
         robot.start()
         robot.collect("light", args.light, monitor)
@@ -294,13 +316,19 @@ def main():
     finally:
         peak = robot.end()
         monitor.stop()
+        if tunnel:
+            pactl("set-default-sink", previous)
+            pactl("unload-module", tunnel)
 
-    result = {"peak_rss_mib": peak, "output": args.output}
+    result = {"peak_rss_mib": peak, "output": args.output, "stream_latency_probe_ms": probe}
+    if robot.card_latency:
+        result["card_latency_ms"] = {"median": statistics.median(robot.card_latency),
+                                     "min": min(robot.card_latency), "max": max(robot.card_latency)}
     if robot.sink_latency:
         result["sink_latency_ms"] = {"median": statistics.median(robot.sink_latency),
                                      "min": min(robot.sink_latency), "max": max(robot.sink_latency),
                                      "readings": len(robot.sink_latency)}
-    if args.output == "card":
+    if args.output in ("card", "tunnel-card"):
         # Underruns from the first bird call's second before it to the last one.
         frames = robot.onset_frames
         near = [(i, n) for i, n in monitor.xruns
@@ -343,6 +371,13 @@ def main():
         r = result["sink_latency_ms"]
         print(f"latency the server reports for the default sink ({sink_name()}), between runs: "
               f"median {r['median']:.2f} ms, min {r['min']:.2f}, max {r['max']:.2f} ({r['readings']} readings)")
+    if probe is not None:
+        print(f"latency a libpulse stream (pacat, 10 ms buffer) reported on the default sink before the program "
+              f"started: {probe:.2f} ms (its own buffer included)")
+    if "card_latency_ms" in result:
+        r = result["card_latency_ms"]
+        print(f"latency the card's PulseAudio server reports for the card behind the tunnel, between runs: "
+              f"median {r['median']:.2f} ms, min {r['min']:.2f}, max {r['max']:.2f}")
     if "card" in result:
         c = result["card"]
         st = c["stats"]

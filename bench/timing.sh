@@ -7,6 +7,10 @@
 #   pulseaudio-card-25   PulseAudio, the bench's sound card with a buffer of
 #                        about 25 ms (a 16 KiB FIFO, s32le stereo)
 #   pulseaudio-card-110  the same with a buffer of about 110-120 ms (64 KiB)
+#   pipewire-tunnel-card PipeWire, its default sink a tunnel (module-tunnel-sink)
+#                        to a PulseAudio server of its own that holds the
+#                        ~25 ms card: PipeWire's pipe sink reports no buffer,
+#                        its tunnel does (not part of the default set)
 # The sound cards' truth is the bench's converter taking the frames out of
 # the pipe sink's FIFO at 48,000 frames a second (tests/e2e/sound_monitor.py).
 #   bench/timing.sh [--light N] [TRIALS_PER_KIND] [BUILD_DIR] [OUTPUT...]
@@ -29,9 +33,10 @@ OUTPUTS=("$@")
 LIGHT="${LIGHT:-$TRIALS}"
 for output in "${OUTPUTS[@]}"; do
   case "$output" in
-    pulseaudio-null | pipewire-null | pulseaudio-card-25 | pulseaudio-card-110) ;;
+    pulseaudio-null | pipewire-null | pulseaudio-card-25 | pulseaudio-card-110 | pipewire-tunnel-card) ;;
     *)
-      echo "unknown output $output (pulseaudio-null, pipewire-null, pulseaudio-card-25, pulseaudio-card-110)" >&2
+      echo "unknown output $output (pulseaudio-null, pipewire-null, pulseaudio-card-25, pulseaudio-card-110," \
+        "pipewire-tunnel-card)" >&2
       exit 2
       ;;
   esac
@@ -52,7 +57,29 @@ fi
 "$ROOT/scripts/build.sh" "$BUILD"
 # shellcheck source=../scripts/services.sh
 source "$ROOT/scripts/services.sh"
-trap stop_services EXIT
+# The tunnel's far end: a PulseAudio server in a runtime folder of its own
+# (none may run in PipeWire's), holding the card.
+CARD_PULSE_PID=""
+start_card_pulse() {
+  local rt="$SERVICES_DIR/card-pulse"
+  mkdir -m 700 -p "$rt"
+  XDG_RUNTIME_DIR="$rt" pulseaudio --daemonize=no -n --exit-idle-time=-1 --disallow-exit \
+    -L module-native-protocol-unix >"$SERVICES_DIR/card-pulse.log" 2>&1 &
+  CARD_PULSE_PID=$!
+  CARD_SERVER="unix:$rt/pulse/native"
+  for _ in $(seq 100); do
+    PULSE_SERVER="$CARD_SERVER" pactl info >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+}
+stop_card_pulse() {
+  if [ -n "$CARD_PULSE_PID" ]; then
+    kill "$CARD_PULSE_PID" 2>/dev/null || true
+    wait "$CARD_PULSE_PID" 2>/dev/null || true
+    CARD_PULSE_PID=""
+  fi
+}
+trap 'stop_card_pulse; stop_services' EXIT
 start_services
 for output in "${OUTPUTS[@]}"; do
   server="${output%%-*}"
@@ -61,9 +88,15 @@ for output in "${OUTPUTS[@]}"; do
     pipewire-null) title="pipewire null sink"; args=(--light "$LIGHT") ;;
     pulseaudio-card-25) title="pulseaudio card ~25 ms"; args=(--light 0 --output card --pipe-size 16384) ;;
     pulseaudio-card-110) title="pulseaudio card ~110 ms"; args=(--light 0 --output card --pipe-size 65536) ;;
+    pipewire-tunnel-card) title="pipewire tunnel to a pulseaudio card ~25 ms"; args=(--light 0) ;;
   esac
+  stop_card_pulse
   stop_sound
   start_sound "$server"
+  if [ "$output" = pipewire-tunnel-card ]; then
+    start_card_pulse
+    args+=(--output tunnel-card --pipe-size 16384 --card-server "$CARD_SERVER")
+  fi
   for run in 1 2; do
     echo "== $title, bench run $run"
     if ! /usr/bin/python3 "$ROOT/bench/timing.py" "$BUILD" "${args[@]}" --sound "$TRIALS" \
@@ -89,6 +122,13 @@ for kind in ("light", "sound"):
     verdict = "agree" if d <= 0.5 else "DISAGREE (the machine was not quiet, or the error is not steady: see SD)"
     print(f"{title} {kind}: bias {a:+.2f} ms vs {b:+.2f} ms, difference {d:.2f} ms: {verdict}")
 for n, r in enumerate(runs, 1):
+    p = r.get("stream_latency_probe_ms")
+    if p is not None:
+        print(f"{title} run {n}: a libpulse stream with a 10 ms buffer was told a latency of {p:.2f} ms")
+    s = r.get("card_latency_ms")
+    if s:
+        print(f"{title} run {n}: the card's server reported a latency of median {s['median']:.2f} ms for the card "
+              f"(min {s['min']:.2f}, max {s['max']:.2f})")
     s = r.get("sink_latency_ms")
     if s:
         print(f"{title} run {n}: the server reported a sink latency of median {s['median']:.2f} ms "

@@ -17,6 +17,7 @@ Interface (shared by the timing bench and the end-to-end tests):
 """
 import array
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -283,16 +284,18 @@ def _reader_main(fifo, pipe_size, take, sample_format):
         f"fill_max_ms {max(fills, default=0) * ms:.3f}")
 
 
-def pactl(*args):
-    return subprocess.run(["pactl", *args], check=True, capture_output=True, text=True).stdout.strip()
+def pactl(*args, server=None):
+    """pactl on the server the environment names, or on server."""
+    env = dict(os.environ, PULSE_SERVER=server) if server else None
+    return subprocess.run(["pactl", *args], check=True, capture_output=True, text=True, env=env).stdout.strip()
 
 
-def sink_latencies(sink=None):
+def sink_latencies(sink=None, server=None):
     """The latency the server reports for a sink (default: the default
     sink) now, as `pactl list sinks` shows it: (latency, configured) in ms."""
-    sink = sink or pactl("get-default-sink")
+    sink = sink or pactl("get-default-sink", server=server)
     name = None
-    for line in pactl("list", "sinks").splitlines():
+    for line in pactl("list", "sinks", server=server).splitlines():
         line = line.strip()
         if line.startswith("Name: "):
             name = line[6:]
@@ -301,6 +304,26 @@ def sink_latencies(sink=None):
             words = line.replace(",", "").split()
             return int(words[1]) / 1000, int(words[4]) / 1000
     return None
+
+
+def stream_latency_probe(seconds=2.0, buffer_ms=10):
+    """Plays silence on the default sink with pacat (a libpulse client asking
+    for a buffer of buffer_ms) and returns the median of the latencies it
+    reports in its last second (ms): the stream's own buffer plus what the
+    server reports for the sink to a client, or None."""
+    try:
+        with open("/dev/zero", "rb") as silence:
+            proc = subprocess.run(
+                ["timeout", str(seconds), "pacat", "-v", "--raw", "--format=s16le", f"--rate={RATE}",
+                 "--channels=2", f"--latency-msec={buffer_ms}"], stdin=silence, capture_output=True, text=True)
+    except OSError:
+        return None
+    values = [int(v) / 1000 for v in re.findall(r"Latency: (\d+) usec", proc.stderr)]
+    values = values[len(values) // 2:]
+    if not values:
+        return None
+    values.sort()
+    return values[len(values) // 2]
 
 
 class PipeCard(threading.Thread):
@@ -314,8 +337,9 @@ class PipeCard(threading.Thread):
     converter always listens, in its own process)."""
 
     def __init__(self, pipe_size=16384, sample_format="s32le", sink_name="card", take=24,
-                 make_default=True):
+                 make_default=True, server=None):
         super().__init__(daemon=True)
+        self.server = server  # a PulseAudio server address; None: the environment's
         self.pipe_size = pipe_size
         self.sample_format = sample_format
         self.sink_name = sink_name
@@ -347,23 +371,28 @@ class PipeCard(threading.Thread):
         super().start()
         if not self.ready.wait(10):
             raise RuntimeError("the card's converter did not start")
-        if any(line.split()[1:2] == [self.sink_name] for line in pactl("list", "sinks", "short").splitlines()):
+        sinks = pactl("list", "sinks", "short", server=self.server).splitlines()
+        if any(line.split()[1:2] == [self.sink_name] for line in sinks):
             raise RuntimeError(f"a sink {self.sink_name} is there already")
         self.module = pactl("load-module", "module-pipe-sink", f"file={fifo}", f"sink_name={self.sink_name}",
-                            f"format={self.sample_format}", f"rate={RATE}", "channels=2")
-        self.sink_thread = self._make_sink_thread_realtime()
+                            f"format={self.sample_format}", f"rate={RATE}", "channels=2", server=self.server)
+        self.sink_thread = self._make_sink_thread_realtime(self.server)
         if self.make_default:
-            self.previous_default = pactl("get-default-sink")
-            pactl("set-default-sink", self.sink_name)
+            self.previous_default = pactl("get-default-sink", server=self.server)
+            pactl("set-default-sink", self.sink_name, server=self.server)
 
     @staticmethod
-    def _make_sink_thread_realtime():
+    def _make_sink_thread_realtime(server):
         """PulseAudio runs its cards' threads (ALSA) at a realtime priority,
         but leaves the pipe sink's thread at a normal one, where a busy
         machine keeps it from refilling the FIFO: the card then runs dry.
         This card's thread gets the ALSA cards' priority (SCHED_RR 5).
         Returns what was done, for the report."""
-        runtime = os.environ.get("PULSE_RUNTIME_PATH") or os.path.join(os.environ.get("XDG_RUNTIME_DIR", ""), "pulse")
+        if server and server.startswith("unix:"):
+            runtime = os.path.dirname(server[5:])
+        else:
+            runtime = os.environ.get("PULSE_RUNTIME_PATH") or os.path.join(os.environ.get("XDG_RUNTIME_DIR", ""),
+                                                                          "pulse")
         try:
             with open(os.path.join(runtime, "pid")) as f:
                 pid = int(f.read().split()[0])
@@ -438,8 +467,8 @@ class PipeCard(threading.Thread):
         if self.module:
             try:
                 if self.previous_default:
-                    pactl("set-default-sink", self.previous_default)
-                pactl("unload-module", self.module)
+                    pactl("set-default-sink", self.previous_default, server=self.server)
+                pactl("unload-module", self.module, server=self.server)
             except (subprocess.CalledProcessError, OSError):
                 pass
             self.module = None
