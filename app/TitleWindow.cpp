@@ -143,6 +143,7 @@ void TitleWindow::showEvent(QShowEvent *event)
         return;
     if (!m_placed) {
         m_placed = true;
+        // Wayland leaves placing to the compositor, which ignores this.
         if (const QScreen *s = screen())
             move(CenteredOver(s->availableGeometry(), frameGeometry().size()));
     }
@@ -263,6 +264,9 @@ void ComeToFront(TitleWindow *title)
         return;
     if (target->isMinimized())
         target->setWindowState(target->windowState() & ~Qt::WindowMinimized);
+    // On Wayland a client may not raise itself; activateWindow() asks the
+    // compositor (QWindow::requestActivate), which may only mark the window
+    // as wanting attention.
     target->raise();
     target->activateWindow();
 }

@@ -150,7 +150,7 @@ std::optional<std::int64_t> WaylandDisplayTiming::presented(QWidget *widget)
             QGuiApplication::platformNativeInterface()->nativeResourceForWindow("surface", window))
         : nullptr;
     if (!surface) {
-        qCInfo(timingLog) << "the window has no Wayland surface yet; light onset from the clock";
+        qCInfo(timingLog, "the window has no Wayland surface yet; light onset from the clock");
         return std::nullopt;
     }
     FeedbackState state;
@@ -158,7 +158,8 @@ std::optional<std::int64_t> WaylandDisplayTiming::presented(QWidget *widget)
     wp_presentation_feedback_add_listener(feedback, &FeedbackListener, &state);
     widget->repaint();
 
-    const std::int64_t giveUpNs = MonotonicNs() + FeedbackLimitNs;
+    const std::int64_t committedNs = MonotonicNs();
+    const std::int64_t giveUpNs = committedNs + FeedbackLimitNs;
     bool failed = false;
     while (!state.answered && !failed) {
         // Reads alongside Qt's own reader: whichever reads sorts the events
@@ -195,7 +196,7 @@ std::optional<std::int64_t> WaylandDisplayTiming::presented(QWidget *widget)
         return std::nullopt;
     }
     if (!state.feedback.presented) {
-        qCInfo(timingLog) << "the compositor discarded the frame; light onset from the clock";
+        qCInfo(timingLog, "the compositor discarded the frame; light onset from the clock");
         return std::nullopt;
     }
     const std::optional<std::int64_t> onset
@@ -205,5 +206,7 @@ std::optional<std::int64_t> WaylandDisplayTiming::presented(QWidget *widget)
             timingLog,
             "presentation time not on the monotonic clock (clock %u) or not recent; light onset from the clock",
             m_clockId);
+    else
+        qCDebug(timingLog, "frame presented %.3f ms after its commit", double(*onset - committedNs) / 1e6);
     return onset;
 }

@@ -38,6 +38,8 @@ ResultsTableWindow::ResultsTableWindow(Session &session, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid);
 
+    // At the screen's top-left; on Wayland the compositor places windows and
+    // Qt ignores this.
     move(0, 0);
     SetTitles(m_session.results, TableTitles, 6);
     grid->setColumnWidth(0, ResultsModel::DefaultColWidth + 1);

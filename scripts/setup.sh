@@ -23,7 +23,7 @@ PACKAGES=(
   # test: PipeWire with its PulseAudio service (the sound failure tests)
   pipewire pipewire-bin pipewire-pulse wireplumber
   # test: a headless Wayland compositor with input through D-Bus
-  mutter xwayland python3-gi gir1.2-glib-2.0
+  mutter python3-gi gir1.2-glib-2.0
   # sanitizer and fuzzing builds
   clang-14 libclang-rt-14-dev
   # formatting check
