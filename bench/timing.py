@@ -140,6 +140,7 @@ class Robot:
         self.polls = []  # the pixel poll that saw each tiger (ms)
         self.sink_latency = []  # what the server reports for the default sink, between runs (ms)
         self.onset_frames = []  # the card's frame index of every bird onset
+        self.sink_name = None  # the default sink while the program runs
         self.card_server = None  # tunnel-card: the server holding the card
         self.card_latency = []  # what that server reports for the card (ms)
         self.press_writes = []  # writing each press to the X server (ms)
@@ -211,8 +212,10 @@ class Robot:
         p.wait_window("ミルトア")
         # The server's idea of the output's buffer, while the program's
         # stream is connected and no trial is being timed.
+        if self.sink_name is None:
+            self.sink_name = sink_name()
         for _ in range(5):
-            reading = sink_latencies()
+            reading = sink_latencies(self.sink_name)
             if reading:
                 self.sink_latency.append(reading[0])
             if self.card_server:
@@ -315,10 +318,13 @@ def main():
         robot.collect("sound", args.sound, monitor)
     finally:
         peak = robot.end()
+        if tunnel:  # before the card: the tunnel goes away with its far end
+            try:
+                pactl("set-default-sink", previous)
+                pactl("unload-module", tunnel)
+            except subprocess.CalledProcessError:
+                pass
         monitor.stop()
-        if tunnel:
-            pactl("set-default-sink", previous)
-            pactl("unload-module", tunnel)
 
     result = {"peak_rss_mib": peak, "output": args.output, "stream_latency_probe_ms": probe}
     if robot.card_latency:
@@ -369,7 +375,7 @@ def main():
               f"p99 {result['timer_late_p99_ms']:.3f}, max {result['timer_late_max_ms']:.3f} ({len(robot.timer_late)} waits)")
     if "sink_latency_ms" in result:
         r = result["sink_latency_ms"]
-        print(f"latency the server reports for the default sink ({sink_name()}), between runs: "
+        print(f"latency the server reports for the default sink ({robot.sink_name}), between runs: "
               f"median {r['median']:.2f} ms, min {r['min']:.2f}, max {r['max']:.2f} ({r['readings']} readings)")
     if probe is not None:
         print(f"latency a libpulse stream (pacat, 10 ms buffer) reported on the default sink before the program "
