@@ -98,8 +98,12 @@ class SoundServerFails(unittest.TestCase):
     def stop_listening(self):
         if self.monitor is not None:
             self.monitor.stop()
-            self.monitor.proc.wait()
-            self.monitor.proc.stdout.close()
+            # Its recorder is gone (or going) with the server: reap it.
+            proc = getattr(self.monitor, "proc", None)
+            if proc is not None:
+                proc.wait()
+                proc.stdout.close()
+            self.monitor.join(5)
             self.monitor = None
 
     def listen(self):
