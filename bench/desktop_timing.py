@@ -141,6 +141,28 @@ class XPressStamps:
         return None
 
 
+class XFocus:
+    """The name of the X window that has the keyboard (Xwayland)."""
+
+    def __init__(self):
+        from Xlib import X, display
+        self.d = display.Display()
+        self.none = (X.NONE, X.PointerRoot)
+        self.utf8 = self.d.intern_atom("UTF8_STRING")
+        self.net_wm_name = self.d.intern_atom("_NET_WM_NAME")
+
+    def name(self):
+        w = self.d.get_input_focus().focus
+        for _ in range(4):
+            if isinstance(w, int) or w in self.none:
+                return None
+            prop = w.get_full_property(self.net_wm_name, self.utf8)
+            if prop is not None:
+                return prop.value.decode("utf-8", "replace")
+            w = w.query_tree().parent
+        return None
+
+
 class Robot:
     def __init__(self, build, frames_exe, setup, seed):
         self.setup = setup
@@ -163,6 +185,7 @@ class Robot:
             os.environ["DISPLAY"] = os.environ["XWAYLAND_DISPLAY"]
             os.environ["XAUTHORITY"] = os.environ["XWAYLAND_AUTHORITY"]
             self.x_stamps = XPressStamps()
+            self.x_focus = XFocus()
         self.rng = random.Random(seed)
         self.waits = waits_after_start()
         self.pairs = []  # (reported, true) per trial
@@ -173,6 +196,7 @@ class Robot:
         self.seen_after = []  # the tiger's frame arrived here after its pts (ms)
         self.gap_before = []  # the tiger's frame after the frame before it (ms)
         self.events = []  # (time, what) for the frames log
+        self.ok_clicks = 0  # result windows without the keyboard, closed by a click on OK
 
     # -- helpers --
 
@@ -260,36 +284,74 @@ class Robot:
         # Polled gently: the program answers the accessibility bus on its
         # window thread.
         def active():
+            # Natively the window says it is shown before the compositor
+            # has given it the keyboard; Qt on X11 does not say it is
+            # active, there the X server's input focus tells.
             w = showing_window("反応した秒数")
-            return w if w is not None and w.getState().contains(pyatspi.STATE_ACTIVE) else None
+            if w is None:
+                return None
+            if self.setup == "wayland":
+                return w if w.getState().contains(pyatspi.STATE_ACTIVE) else None
+            return w if self.x_focus.name() == "反応した秒数" else None
 
-        driver.wait_for(active, 10, 0.1, "the result window, active")
+        try:
+            dialog = driver.wait_for(lambda: showing_window("反応した秒数"), 10, 0.05, "the result window")
+        except TimeoutError:
+            app = driver.app_accessible()
+            shown = [app.getChildAtIndex(i).name for i in range(app.childCount)
+                     if app.getChildAtIndex(i).getState().contains(pyatspi.STATE_SHOWING)]
+            print(f"no result window; on the screen: {shown}", file=sys.stderr)
+            raise
+        try:
+            driver.wait_for(active, 2 if self.setup == "xwayland" else 10, 0.05, "the result window, with the keyboard")
+        except TimeoutError:
+            # mutter sometimes keeps the keyboard on the trial window (its
+            # focus stealing prevention): click OK as a pupil would.
+            ok = next((n for n in driver.walk(dialog) if n.getRoleName() == "push button"), None)
+            if ok is None:
+                raise
+            x, y, w, h = extents(ok)
+            self.desktop.move(x + w // 2, y + h // 2)
+            time.sleep(0.05)
+            sent, _ = self.desktop.button(True)
+            self.desktop.button(False)
+            self.ok_clicks += 1
+            driver.wait_for(lambda: not showing_window("反応した秒数"), 5, 0.05, "the result window closed")
+            self.desktop.move(MONITOR_W // 2, MONITOR_H // 2)
+            return sent
         time.sleep(0.05)
-        for _ in range(5):
+        for _ in range(3):
             sent = time.monotonic()
             self.desktop.key("Return")
             try:
-                driver.wait_for(lambda: not showing_window("反応した秒数"), 2, 0.05, "the result window closed")
+                driver.wait_for(lambda: not showing_window("反応した秒数"), 5, 0.05, "the result window closed")
                 return sent
             except TimeoutError:
                 print("Enter did not close the result window; again", file=sys.stderr)
+                driver.wait_for(active, 5, 0.05, "the result window, with the keyboard")
         raise TimeoutError("the result window stays")
 
-    def tiger(self, start_index, baseline):
-        """The first frame showing the tiger after the meadow was seen again
-        at or after start_index."""
+    def tiger(self, after, baseline):
+        """The first frame showing the tiger: the first change after the
+        first frame painted after `after` (the Start click, the Enter that
+        closed the result window) that shows the meadow. Through Xwayland
+        the result window lies over the middle of the screen."""
         frames = self.desktop.frames
         cond = self.desktop.frames_changed
-        i = max(start_index, 0)
-        # The meadow first (the result window may still be going) ...
+
+        def meadow():
+            return next((k for k in range(len(frames)) if frames[k].pts >= after and frames[k].rgb == baseline),
+                        None)
+
         with cond:
-            if not cond.wait_for(lambda: any(f.rgb == baseline for f in frames[i:]), 3):
+            if not cond.wait_for(lambda: meadow() is not None, 5):
                 raise TimeoutError("the meadow did not come back")
-            i = next(k for k in range(i, len(frames)) if frames[k].rgb == baseline)
-            # ... then the first change.
+            i = meadow()
+
             def changed():
                 return next((k for k in range(i + 1, len(frames))
                              if frames[k].rgb is not None and frames[k].rgb != baseline), None)
+
             if not cond.wait_for(lambda: changed() is not None, 10):
                 raise TimeoutError("no tiger")
             k = changed()
@@ -310,14 +372,15 @@ class Robot:
     def run(self):
         x, y, w, h = self.open_light_run()
         baseline = self.settle()
+        clicked = time.monotonic()
         self.desktop.click(x + w // 2, y + h - START_GAP - START_HEIGHT // 2)  # Start: the first wait begins
         self.desktop.move(MONITOR_W // 2, MONITOR_H // 2)
         wait_started = None  # not known closely enough to judge the timer
-        index = self.latest_index()
+        after = clicked
         truths, press_errors = [], []
         for _ in range(5):
             wait = next(self.waits)
-            k, frame, before = self.tiger(index, baseline)
+            k, frame, before = self.tiger(after, baseline)
             onset = frame.pts
             self.seen_after.append((frame.arrived - frame.pts) * 1000)
             self.gap_before.append((frame.pts - before.pts) * 1000)
@@ -342,8 +405,7 @@ class Robot:
                     age = (ms_now - stamp) % 2**32
                     press_error = ((ms_now - age) + 0.5) - pressed * 1000
             press_errors.append(press_error)
-            index = self.latest_index()
-            wait_started = self.dismiss_result()
+            wait_started = after = self.dismiss_result()
         wait_window("ミルトア")
         time.sleep(0.3)
         return truths, press_errors
@@ -407,6 +469,8 @@ def report(result, setup):
     print(f"tiger frame: arrived here {result['seen_after']['median_ms']:.1f} ms after its pts (median, max "
           f"{result['seen_after']['max_ms']:.1f}); frame before it at least {result['gap_before']['min_ms']:.0f} ms "
           f"earlier")
+    if result.get("ok_clicks"):
+        print(f"result windows the compositor gave no keyboard, closed with a click on OK: {result['ok_clicks']}")
     print(f"press call until mutter's reply: median {result['press_call']['median_ms']:.2f} ms, "
           f"max {result['press_call']['max_ms']:.2f}")
     if "timer_late" in result:
@@ -467,6 +531,7 @@ def main():
         result["wait_late"] = stats(robot.lateness)
     if robot.timer_late:
         result["timer_late"] = stats(robot.timer_late)
+    result["ok_clicks"] = robot.ok_clicks
     report(result, args.setup)
     if args.json:
         with open(args.json, "w") as f:

@@ -5,6 +5,7 @@
 # RemoteDesktop service. The program runs twice through Xwayland and twice
 # natively on Wayland.
 #   bench/desktop_timing.sh [TRIALS] [BUILD_DIR]
+# DESKTOP_SETUPS="xwayland" (or "wayland") runs one setup only.
 # With BUILD_DIR given and holding a built program, it is used as it is;
 # otherwise the program is built there (default build-bench).
 set -euo pipefail
@@ -37,7 +38,7 @@ gcc -O2 -Wall -std=gnu11 -o "$FRAMES" "$ROOT/bench/screencast_frames.c" $(pkg-co
 echo "mutter $(mutter --version | head -n1 | awk '{print $2}'), Xwayland on $XWAYLAND_DISPLAY, Wayland socket $WAYLAND_NAME;" \
   "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 /usr/bin/python3 "$ROOT/bench/desktop_timing.py" --head
-for setup in xwayland wayland; do
+for setup in ${DESKTOP_SETUPS:-xwayland wayland}; do
   for run in 1 2; do
     echo "== $setup, bench run $run (load $(cut -d' ' -f1-3 /proc/loadavg))"
     /usr/bin/python3 "$ROOT/bench/desktop_timing.py" "$BUILD" "$FRAMES" --setup "$setup" --light "$TRIALS" \
@@ -45,7 +46,7 @@ for setup in xwayland wayland; do
       || { echo "$setup run $run failed:" >&2; tail -n 20 "$DESKTOP_DIR/$setup-run$run.log" >&2; }
   done
 done
-for setup in xwayland wayland; do
+for setup in ${DESKTOP_SETUPS:-xwayland wayland}; do
   if [ -s "$DESKTOP_DIR/$setup-run1.json" ] && [ -s "$DESKTOP_DIR/$setup-run2.json" ]; then
     /usr/bin/python3 "$ROOT/bench/desktop_timing.py" --compare "$setup" \
       "$DESKTOP_DIR/$setup-run1.json" "$DESKTOP_DIR/$setup-run2.json"
