@@ -16,7 +16,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import pyatspi  # noqa: E402
-from driver import (Program, app_accessible, find_windows, results_table_cells, wait_for,  # noqa: E402
+from driver import (Program, app_accessible, close_window, find_windows, results_table_cells, wait_for,  # noqa: E402
                     walk, window_geometry)
 from private_sound import Mouse, SoundServer  # noqa: E402
 from sound_monitor import Monitor  # noqa: E402
@@ -332,13 +332,25 @@ class PipeWireWithoutOutput(unittest.TestCase):
             text = wait_label("音の刺激", NO_SOUND, 15)
             when = "at Start"
         print(f"sound run {when}: '{text}'", file=sys.stderr)
-        time.sleep(3.0)
+        # Start does not begin a trial: no wait ends in a result.
+        x, y, w, h = window_geometry(window)
+        p.click(window, w // 2, h - 53 - 32)
+        time.sleep(5.0)
         self.assertEqual(find_windows("反応した秒数"), [])
+        wait_label("音の刺激", NO_SOUND, 10)
         # The open run has its row, and no time in it.
         cells = results_table_cells()
         self.assertEqual(len(cells), 3, cells)
         self.assertEqual(cells[2], ["音の刺激", "", "", "", "", "", ""])
         self.assertIsNone(p.proc.poll())
+
+        # The program ends as usual (the output it could not open holds
+        # nothing up).
+        close_window("音の刺激")
+        title = p.wait_window("ミルトア")
+        time.sleep(0.3)
+        p.click(title, 160, 200 + 18)  # 終　　了
+        self.assertEqual(p.proc.wait(30), 0)
 
 
 if __name__ == "__main__":
