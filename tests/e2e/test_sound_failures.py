@@ -249,6 +249,14 @@ class SoundServerFails(unittest.TestCase):
         self.assertEqual(record[4], "音")
         self.assertEqual([int(v) for v in record[5:10]], reported)
         self.assertEqual(record[11], "完了")
+        if self.retried:
+            print(f"{kind}: trials not counted although the server was up: {self.retried}", file=sys.stderr)
+
+        # The program ends as usual after its output reconnected.
+        title = p.wait_window("ミルトア")
+        time.sleep(0.3)
+        p.click(title, 160, 200 + 18)  # 終　　了
+        self.assertEqual(p.proc.wait(30), 0)
 
     def test_pulseaudio_killed_during_a_wait(self):
         self.run_with_server_killed("pulseaudio")
