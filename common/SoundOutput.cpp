@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLoggingCategory>
 
 #include <SDL.h>
 #include <pulse/pulseaudio.h>
@@ -25,6 +26,8 @@
 #include <vector>
 
 namespace {
+
+Q_LOGGING_CATEGORY(soundLog, "miltoa.sound")
 
 constexpr int Rate = 48000;
 constexpr int Channels = 2;
@@ -170,7 +173,9 @@ private:
         }
         pa_context_set_state_callback(m_context, &PulseOutput::contextChanged, this);
         if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-            failed(QString::fromUtf8(pa_strerror(pa_context_errno(m_context))));
+            // The state callback has usually said so already, with the reason.
+            if (m_context)
+                failed(QString::fromUtf8(pa_strerror(pa_context_errno(m_context))));
             return;
         }
         // A server that takes the connection but never answers (stopped, or
@@ -249,6 +254,8 @@ private:
             output.m_reason.clear();
             output.m_streamReady = true;
             output.m_cues.started(output.reportKind());
+            qCInfo(soundLog) << "playing through" << output.m_serverName
+                             << (output.m_pipeWire ? "(reports run up to a cycle ahead)" : "");
             output.restartTimer(output.m_reportTimer, output.nextReportUs(), &PulseOutput::askForReport);
             break;
         case PA_STREAM_FAILED:
@@ -269,6 +276,7 @@ private:
     // everything, and try again in a second.
     void failed(const QString &reason)
     {
+        qCInfo(soundLog) << "sound server lost or not reached:" << reason;
         m_reason = reason;
         teardown();
         restartTimer(m_retryTimer, 1'000'000, &PulseOutput::retry);
@@ -382,11 +390,17 @@ private:
 
     // The stream ran dry: what was written after goes out later than its
     // frame count says.
-    static void ranDry(pa_stream *, void *self) { static_cast<PulseOutput *>(self)->m_cues.interrupted(); }
+    static void ranDry(pa_stream *, void *self)
+    {
+        qCInfo(soundLog) << "the cue stream ran dry";
+        static_cast<PulseOutput *>(self)->m_cues.interrupted();
+    }
 
     static void suspendedChanged(pa_stream *stream, void *self)
     {
         auto &output = *static_cast<PulseOutput *>(self);
+        qCInfo(soundLog) << "the sound device was"
+                         << (pa_stream_is_suspended(stream) > 0 ? "suspended" : "resumed");
         if (pa_stream_is_suspended(stream) > 0)
             output.m_cues.stopped();
         else
@@ -551,11 +565,13 @@ private:
         if (device == 0) {
             state->phase = Phase::Failed;
             state->reason = QString::fromUtf8(SDL_GetError());
+            qCInfo(soundLog) << "SDL's output could not be opened:" << state->reason;
             return;
         }
         state->device = device;
         state->driver = QString::fromUtf8(SDL_GetCurrentAudioDriver());
         state->phase = Phase::Open;
+        qCInfo(soundLog) << "playing through SDL" << state->driver << "(onsets not known)";
         SDL_PauseAudioDevice(device, 0);
     }
 
