@@ -29,12 +29,14 @@ import json
 import os
 import random
 import statistics
+import subprocess
 import sys
 import tempfile
 import threading
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
 sys.path.insert(0, os.path.dirname(__file__))
@@ -83,16 +85,19 @@ def stats(values):
 
 def showing_window(name):
     """The program's top-level window of that name that is on the screen."""
-    app = driver.app_accessible()
-    for i in range(app.childCount):
-        w = app.getChildAtIndex(i)
-        if w is None or w.name != name:
-            continue
-        state = w.getState()
-        if state.contains(pyatspi.STATE_SHOWING) or state.contains(pyatspi.STATE_VISIBLE):
-            e = w.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-            if e.width > 0 and e.height > 0:
-                return w
+    try:
+        app = driver.app_accessible()
+        for i in range(app.childCount):
+            w = app.getChildAtIndex(i)
+            if w is None or w.name != name:
+                continue
+            state = w.getState()
+            if state.contains(pyatspi.STATE_SHOWING) or state.contains(pyatspi.STATE_VISIBLE):
+                e = w.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                if e.width > 0 and e.height > 0:
+                    return w
+    except GLib.Error:
+        pass  # a window went away while it was being read
     return None
 
 
@@ -238,7 +243,12 @@ class Robot:
 
     def start(self):
         self.desktop.wait_frames(1, 5)
-        self.program.start()
+        # The program's timing log says where each onset came from.
+        self.log_path = os.path.join(self.program.folder, "program.log")
+        self.program.env["QT_LOGGING_RULES"] = "miltoa.timing.debug=true"
+        with open(self.log_path, "w") as log:
+            self.program.proc = subprocess.Popen([self.program.exe], env=self.program.env, cwd=self.program.folder,
+                                                 stdout=subprocess.DEVNULL, stderr=log)
         wait_window("氏名入力", 20)
         time.sleep(0.7)
         self.desktop.type_text("robot")
@@ -428,8 +438,21 @@ class Robot:
         except OSError:
             return []
 
+    def onset_sources(self):
+        """How many light onsets the program's timing log says came from the
+        clock rather than the display server, and its presentation lines."""
+        try:
+            with open(self.log_path, errors="replace") as f:
+                lines = f.read().splitlines()
+        except (OSError, AttributeError):
+            return None
+        return {"from_clock": sum("onset from the clock" in l for l in lines),
+                "presented_after_commit_ms": [float(l.split("presented ")[1].split(" ms")[0])
+                                              for l in lines if "frame presented" in l and " ms after" in l]}
+
     def end(self):
         self.timer_late = self.timer_lateness()
+        self.sources = self.onset_sources()
         self.program.remove()
         self.desktop.close()
 
@@ -461,14 +484,22 @@ def report(result, setup):
         print(f"onset error (program's onset - first frame with the tiger = press error - error): "
               f"mean {o['mean_ms']:+.2f} ms, SD {o['sd_ms']:.2f}, min {o['min_ms']:+.2f}, max {o['max_ms']:+.2f}")
     else:
-        print("press error: not seen from outside (natively the program reads its own clock when it handles "
-              "the press; the Wayland event's stamp is not used)")
+        print("press error: not seen from outside natively. A program that takes wl_pointer's stamp gets mutter's "
+              "clock when it handled the call (whole ms, taken as its middle): between -0.5 ms and the call's time "
+              "until mutter's reply (below) + 0.5 ms; one without reads its own clock when it handles the press")
     if "wait_late" in result:
         print(f"onset - scheduled wait (from Enter sent): median {result['wait_late']['median_ms']:+.2f} ms, "
               f"p99 {result['wait_late']['p99_ms']:+.2f}")
     print(f"tiger frame: arrived here {result['seen_after']['median_ms']:.1f} ms after its pts (median, max "
           f"{result['seen_after']['max_ms']:.1f}); frame before it at least {result['gap_before']['min_ms']:.0f} ms "
           f"earlier")
+    if "onsets_from_clock" in result:
+        line = f"program's timing log: {result['onsets_from_clock']} light onsets from its own clock"
+        if "presented_after_commit" in result:
+            p = result["presented_after_commit"]
+            line += (f"; {p['n']} from presentation feedback, presented {p['median_ms']:.2f} ms after the commit "
+                     f"(median, max {p['max_ms']:.2f})")
+        print(line)
     if result.get("ok_clicks"):
         print(f"result windows the compositor gave no keyboard, closed with a click on OK: {result['ok_clicks']}")
     print(f"press call until mutter's reply: median {result['press_call']['median_ms']:.2f} ms, "
@@ -532,6 +563,10 @@ def main():
     if robot.timer_late:
         result["timer_late"] = stats(robot.timer_late)
     result["ok_clicks"] = robot.ok_clicks
+    if robot.sources is not None:
+        result["onsets_from_clock"] = robot.sources["from_clock"]
+        if robot.sources["presented_after_commit_ms"]:
+            result["presented_after_commit"] = stats(robot.sources["presented_after_commit_ms"])
     report(result, args.setup)
     if args.json:
         with open(args.json, "w") as f:
