@@ -457,18 +457,73 @@ class Robot:
         self.desktop.close()
 
 
+def press_probe(frames_exe, probe_exe, presses, seed):
+    """Presses on a native Wayland window of the bench's own and compares
+    the stamp each press carries (wl_pointer's time, mutter's clock when it
+    handled the injected press, whole ms) with the injection: what a native
+    program that takes that stamp (as its middle millisecond) is off by."""
+    desktop = Desktop(frames_exe)
+    env = dict(os.environ, WAYLAND_DISPLAY=os.environ["WAYLAND_NAME"])
+    env.pop("DISPLAY", None)
+    probe = subprocess.Popen([probe_exe], env=env, stdout=subprocess.PIPE, text=True)
+    lines = []
+    threading.Thread(target=lambda: [lines.append((time.monotonic(), l.split())) for l in probe.stdout],
+                     daemon=True).start()
+    rng = random.Random(seed)
+    errors, calls, pts_lag = [], [], []
+    try:
+        driver.wait_for(lambda: any(l[0] == "ready" for _, l in lines), 10, 0.05, "the probe's window")
+        time.sleep(1.0)
+        desktop.move(MONITOR_W // 2, MONITOR_H // 2)
+        time.sleep(0.3)
+        for _ in range(presses):
+            seen = len(lines)
+            pressed, took = desktop.button(True)
+            desktop.button(False)
+            calls.append(took * 1000)
+            press = driver.wait_for(lambda: next((l for _, l in lines[seen:] if l[0] == "button" and l[2] == "1"),
+                                                 None), 2, 0.002, "the probe's press")
+            stamp = int(press[1])
+            ms_now = int(time.monotonic() * 1000)
+            age = (ms_now - stamp) % 2**32
+            errors.append((ms_now - age) + 0.5 - pressed * 1000)
+            # The probe shows the other grey at each press: mutter's
+            # presentation time for it against the screencast frame's pts.
+            shown = driver.wait_for(lambda: next((l for _, l in lines[seen:] if l[0] in ("presented", "discarded")),
+                                                 None), 2, 0.002, "the probe's presentation feedback")
+            if shown[0] == "presented":
+                presented = int(shown[1]) / 1e9
+                with desktop.frames_changed:
+                    desktop.frames_changed.wait_for(
+                        lambda: any(f.pts >= pressed and f.rgb == shown[2] for f in desktop.frames), 2)
+                    frame = next((f for f in desktop.frames if f.pts >= pressed and f.rgb == shown[2]), None)
+                if frame is not None:
+                    pts_lag.append((frame.pts - presented) * 1000)
+            time.sleep(rng.uniform(0.1, 0.2))
+    finally:
+        probe.terminate()
+        probe.wait(5)
+        desktop.close()
+    result = {"press": stats(errors), "press_call": stats(calls)}
+    if pts_lag:
+        result["pts_after_presented"] = stats(pts_lag)
+    return result
+
+
 REPORT_HEAD = """Ground truth and its error budget:
 - tiger onset: the pts of the first frame of mutter's screencast of the monitor whose middle pixel shows the
-  tiger. mutter takes it on CLOCK_MONOTONIC when it paints the frame; on a virtual monitor there is no
-  scan-out, so that paint is the presentation (a native client's wp_presentation feedback was measured
-  0.04 to 0.07 ms before the pts). Frames come only when the screen changed, at most 60 a second; a frame
-  closer than 16.7 ms to the one before would be held back and stamped late, so the gap to the frame
-  before the tiger is printed (seconds of still meadow: no frame held back). Budget: under 0.1 ms.
+  tiger. mutter takes it on CLOCK_MONOTONIC when it has painted the frame; on a virtual monitor there is no
+  scan-out, so that paint is the presentation. The press probe below compares it with mutter's own
+  presentation time (wp_presentation) of whole-screen frames of a window of the bench's. Frames come only
+  when the screen changed, at most 60 a second; a frame closer than 16.7 ms to the one before would be held
+  back and stamped late, so the gap to the frame before the tiger is printed (seconds of still meadow: no
+  frame held back); a frame mutter could not hand over would show as a tiger seen only at a later change.
 - press: the clock read just before the press is handed to the session bus for mutter's RemoteDesktop
-  service; the bus and mutter's handling follow (the call until mutter's reply is printed as an upper
-  bound of that part).
-- reported times are whole milliseconds (rounded once), and through Xwayland the press stamp is a whole
-  millisecond: these two alone give an SD of about 0.41 ms.
+  service; the bus and mutter's handling follow. Through Xwayland the program's stamp of the press is seen
+  (XInput 2 raw events) and so the press error; natively the probe measures wl_pointer's stamp, the one a
+  native program takes, on a window of the bench's.
+- reported times are whole milliseconds (rounded once), and the press stamp is a whole millisecond: these
+  two alone give an SD of about 0.41 ms.
 Not seen here: a real monitor's scan-out and refresh, a real mouse's USB and debounce latency."""
 
 
@@ -510,12 +565,19 @@ def report(result, setup):
               f"p99 {t['p99_ms']:.3f}, max {t['max_ms']:.3f} ({t['n']} waits)")
 
 
-def compare(setup, a_path, b_path):
+def compare(setup, a_path, b_path, probe_path=None):
     a, b = (json.load(open(f)) for f in (a_path, b_path))
     d = abs(a["light"]["mean_ms"] - b["light"]["mean_ms"])
     verdict = "agree" if d <= 0.5 else "DISAGREE (the machine was not quiet, or the error is not steady: see SD)"
     print(f"{setup} light: bias {a['light']['mean_ms']:+.2f} ms vs {b['light']['mean_ms']:+.2f} ms, "
           f"difference {d:.2f} ms: {verdict}")
+    if probe_path and os.path.exists(probe_path) and all(r.get("onsets_from_clock") == 0 for r in (a, b)):
+        # Natively the program's press stamp is wl_pointer's time, which the
+        # probe measured: the rest of the error is the onset's.
+        press = json.load(open(probe_path))["press"]["mean_ms"]
+        bias = (a["light"]["mean_ms"] + b["light"]["mean_ms"]) / 2
+        print(f"{setup} light: of the bias {bias:+.2f} ms, the press stamp (the probe's) {press:+.2f} ms, so the "
+              f"onset (program's - first frame with the tiger) {press - bias:+.2f} ms")
 
 
 def main():
@@ -529,13 +591,31 @@ def main():
     ap.add_argument("--json")
     ap.add_argument("--frames-log", help="write every screencast frame (pts, arrival, colour) to this file")
     ap.add_argument("--compare", nargs=3, metavar=("SETUP", "RUN1", "RUN2"))
+    ap.add_argument("--probe-json", help="with --compare: the native press probe's figures")
     ap.add_argument("--head", action="store_true", help="print the truth's error budget")
+    ap.add_argument("--press-probe", metavar="EXE", help="only press on this native window N times (--light)")
     args = ap.parse_args()
     if args.head:
         print(REPORT_HEAD)
         return
+    if args.press_probe:
+        r = press_probe(os.path.abspath(args.frames_exe), os.path.abspath(args.press_probe), args.light, args.seed)
+        p, c = r["press"], r["press_call"]
+        print(f"native press stamp (wl_pointer's time + 0.5 ms) - injection, {p['n']} presses on the bench's own "
+              f"window: mean {p['mean_ms']:+.2f} ms, SD {p['sd_ms']:.2f}, min {p['min_ms']:+.2f}, "
+              f"max {p['max_ms']:+.2f}; call until mutter's reply: median {c['median_ms']:.2f} ms, "
+              f"max {c['max_ms']:.2f}")
+        if "pts_after_presented" in r:
+            q = r["pts_after_presented"]
+            print(f"screencast frame pts - mutter's presentation time of the same frame (wp_presentation, whole "
+                  f"screen changed), {q['n']} frames: mean {q['mean_ms']:+.3f} ms, SD {q['sd_ms']:.3f}, "
+                  f"min {q['min_ms']:+.3f}, max {q['max_ms']:+.3f}")
+        if args.json:
+            with open(args.json, "w") as f:
+                json.dump(r, f)
+        return
     if args.compare:
-        compare(*args.compare)
+        compare(*args.compare, args.probe_json)
         return
 
     driver.BUILD = os.path.abspath(args.build)

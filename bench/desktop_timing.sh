@@ -15,7 +15,8 @@ BUILD="${2:-$ROOT/build-bench}"
 
 missing=()
 for pkg in mutter xwayland qt6-wayland pipewire pipewire-bin wireplumber libpipewire-0.3-dev gcc pkg-config \
-  dbus-x11 at-spi2-core python3-gi gir1.2-glib-2.0 python3-pyatspi python3-xlib x11-utils imagemagick; do
+  libwayland-dev wayland-protocols \
+  dbus-x11 at-spi2-core python3-gi gir1.2-glib-2.0 python3-pyatspi python3-xlib x11-utils; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -34,6 +35,16 @@ trap stop_desktop EXIT
 start_desktop
 FRAMES="$DESKTOP_DIR/screencast_frames"
 gcc -O2 -Wall -std=gnu11 -o "$FRAMES" "$ROOT/bench/screencast_frames.c" $(pkg-config --cflags --libs libpipewire-0.3)
+# The native press probe: a Wayland window of the bench's own.
+PROBE="$DESKTOP_DIR/wayland_press_probe"
+PROTOCOLS=/usr/share/wayland-protocols/stable
+for protocol in xdg-shell/xdg-shell presentation-time/presentation-time; do
+  name="$(basename "$protocol")"
+  wayland-scanner client-header "$PROTOCOLS/$protocol.xml" "$DESKTOP_DIR/$name-client-protocol.h"
+  wayland-scanner private-code "$PROTOCOLS/$protocol.xml" "$DESKTOP_DIR/$name-protocol.c"
+done
+gcc -O2 -Wall -std=gnu11 -I"$DESKTOP_DIR" -o "$PROBE" "$ROOT/bench/wayland_press_probe.c" \
+  "$DESKTOP_DIR/xdg-shell-protocol.c" "$DESKTOP_DIR/presentation-time-protocol.c" $(pkg-config --cflags --libs wayland-client)
 
 echo "mutter $(mutter --version | head -n1 | awk '{print $2}'), Xwayland on $XWAYLAND_DISPLAY, Wayland socket $WAYLAND_NAME;" \
   "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -45,11 +56,17 @@ for setup in ${DESKTOP_SETUPS:-xwayland wayland}; do
       --seed "$run" --json "$DESKTOP_DIR/$setup-run$run.json" 2>"$DESKTOP_DIR/$setup-run$run.log" \
       || { echo "$setup run $run failed:" >&2; tail -n 20 "$DESKTOP_DIR/$setup-run$run.log" >&2; }
   done
+  if [ "$setup" = wayland ]; then
+    echo "== the press's path and the truth's, natively (the bench's own window)"
+    /usr/bin/python3 "$ROOT/bench/desktop_timing.py" "$BUILD" "$FRAMES" --press-probe "$PROBE" --light 30 \
+      --json "$DESKTOP_DIR/probe.json" 2>"$DESKTOP_DIR/probe.log" \
+      || { echo "the press probe failed:" >&2; tail -n 20 "$DESKTOP_DIR/probe.log" >&2; }
+  fi
 done
 for setup in ${DESKTOP_SETUPS:-xwayland wayland}; do
   if [ -s "$DESKTOP_DIR/$setup-run1.json" ] && [ -s "$DESKTOP_DIR/$setup-run2.json" ]; then
     /usr/bin/python3 "$ROOT/bench/desktop_timing.py" --compare "$setup" \
-      "$DESKTOP_DIR/$setup-run1.json" "$DESKTOP_DIR/$setup-run2.json"
+      "$DESKTOP_DIR/$setup-run1.json" "$DESKTOP_DIR/$setup-run2.json" --probe-json "$DESKTOP_DIR/probe.json"
   fi
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
