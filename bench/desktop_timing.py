@@ -571,7 +571,8 @@ def compare(setup, a_path, b_path, probe_path=None):
     verdict = "agree" if d <= 0.5 else "DISAGREE (the machine was not quiet, or the error is not steady: see SD)"
     print(f"{setup} light: bias {a['light']['mean_ms']:+.2f} ms vs {b['light']['mean_ms']:+.2f} ms, "
           f"difference {d:.2f} ms: {verdict}")
-    if probe_path and os.path.exists(probe_path) and all(r.get("onsets_from_clock") == 0 for r in (a, b)):
+    if (setup == "wayland" and probe_path and os.path.exists(probe_path)
+            and all(r.get("onsets_from_clock") == 0 for r in (a, b))):
         # Natively the program's press stamp is wl_pointer's time, which the
         # probe measured: the rest of the error is the onset's.
         press = json.load(open(probe_path))["press"]["mean_ms"]
