@@ -229,13 +229,16 @@ private:
         pa_stream_set_latency_update_callback(m_stream, &PulseOutput::takeReport, this);
         pa_stream_set_underflow_callback(m_stream, &PulseOutput::ranDry, this);
         pa_stream_set_suspended_callback(m_stream, &PulseOutput::suspendedChanged, this);
-        // A short buffer: a cue waits behind no more than these 10 ms.
+        // A buffer that a busy computer keeps filled: a stream that runs dry
+        // shifts its time line and costs the cue placed before (50 ms ran dry
+        // never in the bench on two busy cores; 10 ms did every few seconds).
+        // A cue waits behind it, but its onset is known all the same.
         const std::uint32_t bytesPerMs = Rate / 1000 * FrameBytes;
         pa_buffer_attr attr{};
         attr.maxlength = std::uint32_t(-1);
-        attr.tlength = 10 * bytesPerMs;
+        attr.tlength = 50 * bytesPerMs;
         attr.prebuf = std::uint32_t(-1);
-        attr.minreq = 2 * bytesPerMs;
+        attr.minreq = 10 * bytesPerMs;
         attr.fragsize = std::uint32_t(-1);
         const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_NOT_MONOTONIC);
         if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0)
