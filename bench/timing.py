@@ -52,13 +52,6 @@ def waits_after_start():
         yield 2000 + 10 * ((200 * state) >> 32)
 
 
-def parse_time_text(text):
-    seconds, _, rest = text.partition("秒　")
-    if not rest:
-        seconds, rest = "0", text
-    return int(seconds) * 1000 + int(rest.replace("m秒", ""))
-
-
 REPORT_HEAD = """Ground truth and its error budget:
 - tiger onset: one framebuffer pixel polled through the X protocol; the onset is taken halfway between
   the last reading of the meadow and the first of the tiger (± half a poll, see below, plus the reply's
@@ -239,7 +232,7 @@ class Robot:
         for _ in range(runs):
             truths = self.run(kind, monitor)
             row = driver.results_table_cells()[-1]
-            reported = [parse_time_text(t) for t in row[1:6]]
+            reported = [driver.time_text_ms(t) for t in row[1:6]]
             self.trials[kind].extend(zip(reported, truths))
 
     def end(self):

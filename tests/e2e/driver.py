@@ -32,6 +32,12 @@ def wait_for(predicate, timeout=10.0, interval=0.05, what="condition"):
     raise TimeoutError(f"timed out waiting for {what}")
 
 
+def time_text_ms(text):
+    """ms from a time text as the windows show it: "234m秒", or "1秒　34m秒" for 1034 ms."""
+    seconds, _, rest = text.rpartition("秒　")
+    return int(seconds or 0) * 1000 + int(rest.rstrip("m秒"))
+
+
 def find_windows(name):
     out = xdotool("search", "--onlyvisible", "--name", f"^{name}$", check=False)
     return [w for w in out.split() if w]

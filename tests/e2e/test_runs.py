@@ -13,7 +13,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from driver import Program, close_window, find_windows, results_table_cells, wait_for, window_geometry  # noqa: E402
+from driver import Program, close_window, time_text_ms, find_windows, results_table_cells, wait_for, window_geometry  # noqa: E402
 
 # The waits after every start of the program, in ms.
 WAITS = [2000, 2060, 3720, 2400, 2540, 3340, 2630, 2320, 2740, 2850]
@@ -83,7 +83,7 @@ class Runs(unittest.TestCase):
             times = cells[row][1:7]
             for text in times:
                 self.assertRegex(text, TIME_TEXT)
-            ms = [int(t.replace("秒　", "").rstrip("m秒")) for t in times[:5]]
+            ms = [time_text_ms(t) for t in times[:5]]
             self.assertTrue(all(150 <= t <= 3000 for t in ms), ms)
 
         # The three runs are kept in the day's results file in the roster folder.
@@ -99,7 +99,7 @@ class Runs(unittest.TestCase):
         for row, table_row in zip(rows, (1, 2)):
             self.assertEqual(row[3], "yamada")
             self.assertEqual(row[11], "完了")
-            reported = [int(t.replace("秒　", "").rstrip("m秒")) for t in cells[table_row][1:7]]
+            reported = [time_text_ms(t) for t in cells[table_row][1:7]]
             self.assertEqual([int(v) for v in row[5:11]], reported)
         self.assertEqual(rows[2][5:12], ["", "", "", "", "", "", "リタイア"])
 

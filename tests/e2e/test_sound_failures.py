@@ -16,7 +16,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import pyatspi  # noqa: E402
-from driver import (Program, app_accessible, close_window, find_windows, results_table_cells, wait_for,  # noqa: E402
+from driver import (Program, app_accessible, close_window, find_windows, results_table_cells, time_text_ms, wait_for,  # noqa: E402
                     walk, window_geometry)
 from private_sound import Mouse, SoundServer  # noqa: E402
 from sound_monitor import Monitor  # noqa: E402
@@ -31,12 +31,6 @@ ANSWER_AFTER = 0.200
 TOLERANCE_MS = 30
 # How often a trial may be done again when a call failed on a busy machine.
 RETRIES = 3
-
-
-def milliseconds(text):
-    """ms from a time text: "234m秒", or "1秒　34m秒" for 1034 ms."""
-    seconds, _, rest = text.rpartition("秒　")
-    return int(seconds or 0) * 1000 + int(rest.rstrip("m秒"))
 
 
 def shown_labels(window_name, role="label"):
@@ -235,7 +229,7 @@ class SoundServerFails(unittest.TestCase):
         self.assertEqual(row[0], "音の刺激")
         for text in row[1:7]:
             self.assertRegex(text, TIME_TEXT)
-        reported = [milliseconds(t) for t in row[1:6]]
+        reported = [time_text_ms(t) for t in row[1:6]]
         errors = [r - t for r, t in zip(reported, truths)]
         print(f"{kind}: reported {reported} ms, true {[round(t, 1) for t in truths]} ms, "
               f"errors {[round(e, 1) for e in errors]} ms", file=sys.stderr)

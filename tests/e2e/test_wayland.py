@@ -16,7 +16,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from driver import Program, app_accessible, results_table_cells, wait_for, walk  # noqa: E402
+from driver import Program, app_accessible, results_table_cells, time_text_ms, wait_for, walk  # noqa: E402
 
 WAITS = [2000, 2060, 3720, 2400, 2540]
 TIME_TEXT = re.compile(r"^(\d+秒　)?\d+m秒$")
@@ -204,7 +204,7 @@ class NativeWayland(unittest.TestCase):
         times = cells[1][1:7]
         for text in times:
             self.assertRegex(text, TIME_TEXT)
-        ms = [int(t.replace("秒　", "").rstrip("m秒")) for t in times[:5]]
+        ms = [time_text_ms(t) for t in times[:5]]
         self.assertTrue(all(150 <= t <= 3000 for t in ms), ms)
 
         p.end()
