@@ -548,7 +548,9 @@ def report(result, setup):
     print(f"tiger frame: arrived here {result['seen_after']['median_ms']:.1f} ms after its pts (median, max "
           f"{result['seen_after']['max_ms']:.1f}); frame before it at least {result['gap_before']['min_ms']:.0f} ms "
           f"earlier")
-    if "onsets_from_clock" in result:
+    if "presented_after_commit" not in result and not result.get("onsets_from_clock"):
+        print("program's timing log: nothing about light onsets")
+    elif "onsets_from_clock" in result:
         line = f"program's timing log: {result['onsets_from_clock']} light onsets from its own clock"
         if "presented_after_commit" in result:
             p = result["presented_after_commit"]
@@ -572,7 +574,7 @@ def compare(setup, a_path, b_path, probe_path=None):
     print(f"{setup} light: bias {a['light']['mean_ms']:+.2f} ms vs {b['light']['mean_ms']:+.2f} ms, "
           f"difference {d:.2f} ms: {verdict}")
     if (setup == "wayland" and probe_path and os.path.exists(probe_path)
-            and all(r.get("onsets_from_clock") == 0 for r in (a, b))):
+            and all(r.get("onsets_from_clock") == 0 and "presented_after_commit" in r for r in (a, b))):
         # Natively the program's press stamp is wl_pointer's time, which the
         # probe measured: the rest of the error is the onset's.
         press = json.load(open(probe_path))["press"]["mean_ms"]
