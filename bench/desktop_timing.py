@@ -174,7 +174,9 @@ class Robot:
         folder = tempfile.mkdtemp(prefix="miltoa-desktop-timing-")
         self.trace = os.path.join(folder, "trace.txt")
         self.dump = os.path.join(folder, "screen.ppm")
-        self.desktop = Desktop(frames_exe, dump=self.dump)
+        # Screenshots (a copy of every frame in the reader) only where the
+        # windows have to be found on the screen.
+        self.desktop = Desktop(frames_exe, dump=self.dump if setup == "wayland" else None)
         self.program = driver.Program(folder=folder)
         env = dict(os.environ, MILTOA_TIMING_TRACE=self.trace)
         for key in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM"):
