@@ -207,9 +207,6 @@ class Robot:
 
     # -- helpers --
 
-    def latest_index(self):
-        return len(self.desktop.frames) - 1
-
     def screenshot(self):
         # The reader keeps a copy of the latest frame and writes it.
         for _ in range(3):

@@ -34,6 +34,7 @@ source "$ROOT/bench/desktop_services.sh"
 trap stop_desktop EXIT
 start_desktop
 FRAMES="$DESKTOP_DIR/screencast_frames"
+# shellcheck disable=SC2046 # pkg-config's flags are words
 gcc -O2 -Wall -std=gnu11 -o "$FRAMES" "$ROOT/bench/screencast_frames.c" $(pkg-config --cflags --libs libpipewire-0.3)
 # The native press probe: a Wayland window of the bench's own.
 PROBE="$DESKTOP_DIR/wayland_press_probe"
@@ -43,6 +44,7 @@ for protocol in xdg-shell/xdg-shell presentation-time/presentation-time; do
   wayland-scanner client-header "$PROTOCOLS/$protocol.xml" "$DESKTOP_DIR/$name-client-protocol.h"
   wayland-scanner private-code "$PROTOCOLS/$protocol.xml" "$DESKTOP_DIR/$name-protocol.c"
 done
+# shellcheck disable=SC2046
 gcc -O2 -Wall -std=gnu11 -I"$DESKTOP_DIR" -o "$PROBE" "$ROOT/bench/wayland_press_probe.c" \
   "$DESKTOP_DIR/xdg-shell-protocol.c" "$DESKTOP_DIR/presentation-time-protocol.c" $(pkg-config --cflags --libs wayland-client)
 

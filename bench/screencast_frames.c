@@ -32,7 +32,7 @@ struct reader {
     struct spa_video_info_raw format;
     int have_format;
     const char *dump_path;
-    uint8_t *last;        // copy of the latest frame, when dumping
+    uint8_t *last; // copy of the latest frame, when dumping
     size_t last_size;
     int last_stride;
     int have_last;
@@ -163,11 +163,13 @@ static void on_param_changed(void *data, uint32_t id, const struct spa_pod *para
     pw_stream_update_params(d->stream, params, 2);
 }
 
-static void on_state_changed(void *data, enum pw_stream_state old, enum pw_stream_state state, const char *error)
+static void on_state_changed(void *data, enum pw_stream_state old, enum pw_stream_state state,
+                             const char *error)
 {
     struct reader *d = data;
     (void)old;
-    fprintf(stderr, "stream %s%s%s\n", pw_stream_state_as_string(state), error ? ": " : "", error ? error : "");
+    fprintf(stderr, "stream %s%s%s\n", pw_stream_state_as_string(state), error ? ": " : "",
+            error ? error : "");
     if (state == PW_STREAM_STATE_ERROR || state == PW_STREAM_STATE_UNCONNECTED)
         pw_main_loop_quit(d->loop);
 }

@@ -67,7 +67,8 @@ static struct wl_buffer *grey_buffer(struct probe *p, int width, int height, int
     memset(data, value, (size_t)size);
     munmap(data, (size_t)size);
     struct wl_shm_pool *pool = wl_shm_create_pool(p->shm, fd, size);
-    struct wl_buffer *buffer = wl_shm_pool_create_buffer(pool, 0, width, height, stride, WL_SHM_FORMAT_XRGB8888);
+    struct wl_buffer *buffer
+        = wl_shm_pool_create_buffer(pool, 0, width, height, stride, WL_SHM_FORMAT_XRGB8888);
     wl_shm_pool_destroy(pool);
     close(fd);
     return buffer;
@@ -124,11 +125,11 @@ static void toplevel_close(void *data, struct xdg_toplevel *toplevel)
     (void)data, (void)toplevel;
     exit(0);
 }
-static const struct xdg_toplevel_listener toplevel_listener = {.configure = toplevel_configure,
-                                                               .close = toplevel_close};
+static const struct xdg_toplevel_listener toplevel_listener
+    = {.configure = toplevel_configure, .close = toplevel_close};
 
-static void pointer_enter(void *d, struct wl_pointer *ptr, uint32_t serial, struct wl_surface *s, wl_fixed_t x,
-                          wl_fixed_t y)
+static void pointer_enter(void *d, struct wl_pointer *ptr, uint32_t serial, struct wl_surface *s,
+                          wl_fixed_t x, wl_fixed_t y)
 {
     (void)d, (void)ptr, (void)serial, (void)s, (void)x, (void)y;
 }
@@ -140,7 +141,8 @@ static void pointer_motion(void *d, struct wl_pointer *ptr, uint32_t time, wl_fi
 {
     (void)d, (void)ptr, (void)time, (void)x, (void)y;
 }
-static void feedback_sync_output(void *data, struct wp_presentation_feedback *feedback, struct wl_output *output)
+static void feedback_sync_output(void *data, struct wp_presentation_feedback *feedback,
+                                 struct wl_output *output)
 {
     (void)data, (void)feedback, (void)output;
 }
@@ -162,8 +164,8 @@ static void feedback_discarded(void *data, struct wp_presentation_feedback *feed
     fflush(stdout);
     wp_presentation_feedback_destroy(feedback);
 }
-static const struct wp_presentation_feedback_listener feedback_listener = {
-    .sync_output = feedback_sync_output, .presented = feedback_presented, .discarded = feedback_discarded};
+static const struct wp_presentation_feedback_listener feedback_listener
+    = {.sync_output = feedback_sync_output, .presented = feedback_presented, .discarded = feedback_discarded};
 
 static void pointer_button(void *d, struct wl_pointer *ptr, uint32_t serial, uint32_t time, uint32_t button,
                            uint32_t state)
@@ -209,7 +211,8 @@ static void seat_name(void *data, struct wl_seat *seat, const char *name)
 }
 static const struct wl_seat_listener seat_listener = {seat_capabilities, seat_name};
 
-static void global(void *data, struct wl_registry *registry, uint32_t name, const char *interface, uint32_t version)
+static void global(void *data, struct wl_registry *registry, uint32_t name, const char *interface,
+                   uint32_t version)
 {
     struct probe *p = data;
     (void)version;
@@ -258,7 +261,6 @@ int main(void)
     xdg_toplevel_set_title(p.toplevel, "press probe");
     xdg_toplevel_set_fullscreen(p.toplevel, NULL);
     wl_surface_commit(p.surface);
-    while (wl_display_dispatch(p.display) != -1) {
-    }
+    while (wl_display_dispatch(p.display) != -1) {}
     return 0;
 }
