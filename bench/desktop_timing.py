@@ -42,31 +42,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e")
 sys.path.insert(0, os.path.dirname(__file__))
 import driver  # noqa: E402
 from mutter_remote import Desktop  # noqa: E402
+from timing import pct, timer_lateness, waits_after_start  # noqa: E402
 
 MONITOR_W, MONITOR_H = 1280, 1024
 START_GAP = 63  # the light window's Start button: its bottom above the window's bottom
 START_HEIGHT = 65
-
-
-def waits_after_start():
-    """The waits the program draws after every start (its generator)."""
-    state = 0
-    while True:
-        state = (state * 134775813 + 1) % 2**32
-        yield 2000 + 10 * ((200 * state) >> 32)
-
-
-def parse_time_text(text):
-    seconds, _, rest = text.partition("秒　")
-    if not rest:
-        seconds, rest = "0", text
-    return int(seconds) * 1000 + int(rest.replace("m秒", ""))
-
-
-def pct(values, p):
-    ordered = sorted(values)
-    k = min(len(ordered) - 1, max(0, int(round(p / 100 * (len(ordered) - 1)))))
-    return ordered[k]
 
 
 def stats(values):
@@ -423,19 +403,12 @@ class Robot:
         for _ in range((trials + 4) // 5):
             truths, press_errors = self.run()
             row = driver.results_table_cells()[-1]
-            reported = [parse_time_text(t) for t in row[1:6]]
+            reported = [driver.time_text_ms(t) for t in row[1:6]]
             for rep, truth, pe in zip(reported, truths, press_errors):
                 self.pairs.append((rep, truth))
                 if pe is not None:
                     self.press_errors.append(pe)
                     self.split.append((rep - truth, pe))
-
-    def timer_lateness(self):
-        try:
-            with open(self.trace) as f:
-                return [int(line.split()[1]) / 1e6 for line in f if line.startswith("wait-late-ns ")]
-        except OSError:
-            return []
 
     def onset_sources(self):
         """How many light onsets the program's timing log says came from the
@@ -450,7 +423,7 @@ class Robot:
                                               for l in lines if "frame presented" in l and " ms after" in l]}
 
     def end(self):
-        self.timer_late = self.timer_lateness()
+        self.timer_late = timer_lateness(self.trace)
         self.sources = self.onset_sources()
         self.program.remove()
         self.desktop.close()

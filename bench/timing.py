@@ -76,6 +76,16 @@ REPORT_HEAD = """Ground truth and its error budget:
 Not seen here: a real display's scan-out and a real mouse's USB and debounce latency."""
 
 
+def timer_lateness(trace):
+    """How late each wait timer fired, as the program saw it (ms), from its
+    MILTOA_TIMING_TRACE file."""
+    try:
+        with open(trace) as f:
+            return [int(line.split()[1]) / 1e6 for line in f if line.startswith("wait-late-ns ")]
+    except OSError:
+        return []
+
+
 def pct(values, p):
     ordered = sorted(values)
     k = min(len(ordered) - 1, max(0, int(round(p / 100 * (len(ordered) - 1)))))
@@ -218,13 +228,6 @@ class Robot:
         time.sleep(0.3)
         return truths
 
-    def timer_lateness(self):
-        """How late each wait timer fired, as the program saw it (ms)."""
-        try:
-            with open(self.trace) as f:
-                return [int(line.split()[1]) / 1e6 for line in f if line.startswith("wait-late-ns ")]
-        except OSError:
-            return []
 
     def collect(self, kind, trials, monitor):
         monitor.listening = kind == "sound"
@@ -236,7 +239,7 @@ class Robot:
             self.trials[kind].extend(zip(reported, truths))
 
     def end(self):
-        self.timer_late = self.timer_lateness()
+        self.timer_late = timer_lateness(self.trace)
         peak = None
         try:
             with open(f"/proc/{self.program.proc.pid}/status") as f:
