@@ -80,6 +80,25 @@ TEST(StreamClock, TheDevicesBufferIsCountedOnce)
     EXPECT_EQ(clock.frameTimeNs(48'480, 6'000 * Ms), 6'035 * Ms);
 }
 
+TEST(StreamClock, PipeWiresDeviceDelayIsCountedOnceOnTopOfItsCycles)
+{
+    // PipeWire's PulseAudio service reports the frames its cycles have taken
+    // (a 1024-frame block ahead at most) and the device's delay behind them,
+    // here 25 ms: the frame heard is the one taken less the delay.
+    constexpr std::int64_t Block = 1024;
+    constexpr std::int64_t DelayUs = 25'000;
+    StreamClock clock(Rate, StreamClock::Reports::RunAhead);
+    std::mt19937 random(3);
+    std::uniform_int_distribution<std::int64_t> gap(10 * Ms, 20 * Ms);
+    std::int64_t at = 6'000 * Ms;
+    for (; at < 8'000 * Ms; at += gap(random)) {
+        const std::int64_t taken = BlockReport(at, Block) + DelayUs * Rate / 1'000'000;
+        clock.report(at, HeardFrame(taken * FrameBytes, DelayUs, FrameBytes, Rate));
+    }
+    const std::int64_t frame = (at - 5'000 * Ms) * Rate / 1'000'000'000 + 4800;
+    EXPECT_NEAR(double(*clock.frameTimeNs(frame, at)), double(TruthNs(frame)), 0.5 * Ms);
+}
+
 TEST(StreamClock, OnlyRecentReportsCount)
 {
     StreamClock clock(Rate, StreamClock::Reports::RunAhead);
