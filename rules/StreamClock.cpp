@@ -1,6 +1,7 @@
 #include "StreamClock.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 void StreamClock::report(std::int64_t atNs, std::int64_t frame)
@@ -24,8 +25,17 @@ std::optional<std::int64_t> StreamClock::frameTimeNs(std::int64_t frame, std::in
     times.reserve(m_reports.size());
     for (const auto &[at, playing] : m_reports)
         times.push_back(at + (frame - playing) * 1'000'000'000 / m_rate);
-    if (m_kind == Reports::RunAhead)
-        return *std::max_element(times.begin(), times.end());
+    if (m_kind == Reports::RunAhead) {
+        std::sort(times.begin(), times.end(), std::greater<>());
+        // Held-up replies may come close to one another: everything above
+        // the deepest wide gap among the latest few goes.
+        std::size_t latest = 0;
+        if (times.size() >= ReportsToJudgeHeldUp)
+            for (std::size_t i = 0; i < MaxHeldUp; ++i)
+                if (times[i] - times[i + 1] > HeldUpGapNs)
+                    latest = i + 1;
+        return times[latest];
+    }
     const auto middle = times.begin() + std::ptrdiff_t(times.size() / 2);
     std::nth_element(times.begin(), middle, times.end());
     return *middle;

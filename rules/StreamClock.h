@@ -9,7 +9,10 @@
 // frame really heard, never behind: the stream's time line is then the
 // latest that any recent report allows, since reports taken at moments
 // spread over the block cycle include some from just before a block is
-// taken, where the count is right. One that counts exactly (PulseAudio)
+// taken, where the count is right. A reply held up in a busy server can
+// carry a count a cycle old, behind the frame really heard: its time line
+// then stands alone above the others, which crowd below the true one, and
+// is passed over. One that counts exactly (PulseAudio)
 // scatters its reports a little both ways around the time line: the median
 // of the recent reports is taken.
 //
@@ -36,6 +39,13 @@ public:
     // The server is asked every 10 to 20 ms; five missed answers mean it
     // has stopped.
     static constexpr std::int64_t MaxReportAgeNs = 100'000'000;
+    // A time line this far above the next latest one is a held-up reply
+    // (RunAhead): a window's 100 to 200 reports leave the latest ones about
+    // a cycle / 150 apart. Looked for only among enough reports, and only a
+    // few of them.
+    static constexpr std::int64_t HeldUpGapNs = 1'000'000;
+    static constexpr std::size_t ReportsToJudgeHeldUp = 20;
+    static constexpr std::size_t MaxHeldUp = 3;
 
     StreamClock(int rate, Reports kind)
         : m_rate(rate)

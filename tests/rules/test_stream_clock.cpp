@@ -50,6 +50,22 @@ TEST(StreamClock, ReportsAtRandomMomentsFindTheFramesRealTime)
     }
 }
 
+TEST(StreamClock, AReplyHeldUpInTheServerDoesNotMoveTheTimeLine)
+{
+    // Reports a 256-frame cycle ahead at most, and two whose count is 5 ms
+    // old: they would put every onset 5 ms late.
+    StreamClock clock(Rate, StreamClock::Reports::RunAhead);
+    std::mt19937 random(5);
+    std::uniform_int_distribution<std::int64_t> gap(10 * Ms, 20 * Ms);
+    std::int64_t at = 6'000 * Ms;
+    for (int i = 0; at < 8'000 * Ms; at += gap(random), ++i) {
+        const bool heldUp = i == 40 || i == 90;
+        clock.report(at, BlockReport(at - (heldUp ? 5 * Ms : 0), 256) - (heldUp ? 256 : 0));
+    }
+    const std::int64_t frame = (at - 5'000 * Ms) * Rate / 1'000'000'000 + 4800;
+    EXPECT_NEAR(double(*clock.frameTimeNs(frame, at)), double(TruthNs(frame)), 0.5 * Ms);
+}
+
 TEST(StreamClock, ExactReportsScatteredBothWaysGiveTheirMiddle)
 {
     // Reports that miss by up to 3 ms either way, and a few far out (a
