@@ -13,19 +13,10 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 TRIALS="${1:-100}"
 BUILD="${2:-$ROOT/build-bench}"
 
-missing=()
-for pkg in mutter xwayland qt6-wayland pipewire pipewire-bin wireplumber libpipewire-0.3-dev gcc pkg-config \
-  libwayland-dev wayland-protocols \
-  dbus-x11 at-spi2-core python3-gi gir1.2-glib-2.0 python3-pyatspi python3-xlib x11-utils; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# The tests' packages and, for the screencast reader, Xwayland and PipeWire's
+# client headers.
+"$ROOT/scripts/setup.sh" xwayland libpipewire-0.3-dev gcc
 if [ -z "${2:-}" ] || [ ! -x "$BUILD/miltoa" ]; then
-  "$ROOT/scripts/setup.sh"
   "$ROOT/scripts/build.sh" "$BUILD"
 fi
 

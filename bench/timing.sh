@@ -42,18 +42,6 @@ for output in "${OUTPUTS[@]}"; do
   esac
 done
 "$ROOT/scripts/setup.sh"
-# PipeWire only for the bench: the tests run on PulseAudio.
-if printf '%s\n' "${OUTPUTS[@]}" | grep -q '^pipewire'; then
-  missing=()
-  for pkg in pipewire pipewire-bin pipewire-pulse wireplumber; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    SUDO=""
-    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  fi
-fi
 "$ROOT/scripts/build.sh" "$BUILD"
 # shellcheck source=../scripts/services.sh
 source "$ROOT/scripts/services.sh"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing ミルトア
-# need, when they are missing. Works as root or through sudo.
+# need, when they are missing, and any further packages named on the command
+# line (the benches' own). Works as root or through sudo.
+#   scripts/setup.sh [PACKAGE...]
 set -euo pipefail
 
 PACKAGES=(
@@ -30,6 +32,7 @@ PACKAGES=(
   clang-format-14
   # the Debian package and its checks
   dpkg-dev lintian desktop-file-utils appstream
+  "$@"
 )
 
 missing=()
