@@ -1,5 +1,6 @@
 #include "ClassOverview.h"
 
+#include "rules/CsvCell.h"
 #include "rules/RunRecord.h"
 
 #include <algorithm>
@@ -126,19 +127,14 @@ QString PupilsCsv(const std::vector<PupilSummary> &pupils)
 {
     const auto number
         = [](const std::optional<int> &value) { return value ? QString::number(*value) : QString(); };
-    const auto text = [](QString value) {
-        if (!value.contains(u',') && !value.contains(u'"') && !value.contains(u'\n'))
-            return value;
-        return u'"' + value.replace(u'"', QStringLiteral("\"\"")) + u'"';
-    };
     QString csv = QStringLiteral(
         "学年,番号,氏名,光 最速(ms),光 平均(ms),音 最速(ms),音 平均(ms),回数,フライング回数\r\n");
     for (const PupilSummary &pupil : pupils) {
-        csv += text(pupil.gradeText) + u',' + (pupil.studentNo ? QString::number(pupil.studentNo) : QString())
-            + u',' + text(pupil.name) + u',' + number(pupil.lightBest) + u',' + number(pupil.lightAverage)
-            + u',' + number(pupil.soundBest) + u',' + number(pupil.soundAverage) + u','
-            + QString::number(pupil.runs) + u',' + QString::number(pupil.falseStarts)
-            + QStringLiteral("\r\n");
+        csv += CsvCell(pupil.gradeText) + u','
+            + (pupil.studentNo ? QString::number(pupil.studentNo) : QString()) + u',' + CsvCell(pupil.name)
+            + u',' + number(pupil.lightBest) + u',' + number(pupil.lightAverage) + u','
+            + number(pupil.soundBest) + u',' + number(pupil.soundAverage) + u',' + QString::number(pupil.runs)
+            + u',' + QString::number(pupil.falseStarts) + QStringLiteral("\r\n");
     }
     return csv;
 }

@@ -1,5 +1,6 @@
 #include "ResultsReader.h"
 
+#include "rules/CsvCell.h"
 #include "rules/TextCodec.h"
 
 #include <QDir>
@@ -182,9 +183,9 @@ ResultsRead ParseResultsFile(QByteArrayView bytes)
             }
         }
         if (ok) {
-            run.gradeText = at(record, gradeAt).trimmed();
-            run.name = at(record, nameAt).trimmed();
-            run.computer = at(record, computerAt).trimmed();
+            run.gradeText = CsvCellValue(at(record, gradeAt).trimmed());
+            run.name = CsvCellValue(at(record, nameAt).trimmed());
+            run.computer = CsvCellValue(at(record, computerAt).trimmed());
             run.studentNo = ParseCount(at(record, numberAt), ok).value_or(0);
             int measured = 0;
             for (int trial = 0; trial < 5 && ok; ++trial) {

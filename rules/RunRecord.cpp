@@ -1,5 +1,6 @@
 #include "RunRecord.h"
 
+#include "rules/CsvCell.h"
 #include "rules/Paths.h"
 
 #include <QDir>
@@ -9,19 +10,6 @@
 #include <algorithm>
 
 #include <unistd.h>
-
-namespace {
-
-QString CsvField(const QString &text)
-{
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
-        return text;
-    QString quoted = text;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
-
-} // namespace
 
 QString RunRecordHeader()
 {
@@ -34,10 +22,9 @@ QString RunRecordLine(const RunRecord &record)
 {
     const RunOutcome &run = record.outcome;
     QStringList fields;
-    fields << record.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-           << CsvField(record.subject.gradeText)
+    fields << record.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << CsvCell(record.subject.gradeText)
            << (record.subject.studentNo != 0 ? QString::number(record.subject.studentNo) : QString())
-           << CsvField(record.subject.studentName)
+           << CsvCell(record.subject.studentName)
            << (run.kind == StimulusKind::Light ? QStringLiteral("光") : QStringLiteral("音"));
     const int measured = std::clamp(run.measured, 0, 5);
     int tooFast = 0;
@@ -51,8 +38,8 @@ QString RunRecordLine(const RunRecord &record)
     }
     fields << (run.completed ? QString::number(RunAverage(run.times)) : QString())
            << (run.completed ? QStringLiteral("完了") : QStringLiteral("リタイア"))
-           << QString::number(run.falseStarts) << QString::number(tooFast) << CsvField(record.computer)
-           << CsvField(record.version);
+           << QString::number(run.falseStarts) << QString::number(tooFast) << CsvCell(record.computer)
+           << CsvCell(record.version);
     return fields.join(u',') + QStringLiteral("\r\n");
 }
 

@@ -95,6 +95,8 @@ TEST(ClassOverview, BoxPlotFiguresAndTheExportedTable)
     EXPECT_EQ(PupilsCsv({pupil}),
               QStringLiteral("学年,番号,氏名,光 最速(ms),光 平均(ms),音 最速(ms),音 平均(ms),回数,"
                              "フライング回数\r\n２年,1203,\"山田,太郎\",,250,,,2,0\r\n"));
+    pupil.name = QStringLiteral("=1+1");
+    EXPECT_TRUE(PupilsCsv({pupil}).endsWith(QStringLiteral("２年,1203,'=1+1,,250,,,2,0\r\n")));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The record of every run: its CSV line, its file per computer and day, and
 // appending to it without losing anything.
 
+#include "rules/CsvCell.h"
+#include "rules/ResultsReader.h"
 #include "rules/RunRecord.h"
 
 #include "QtPrinters.h"
@@ -46,6 +48,37 @@ TEST(RunRecord, TypedTextIsQuotedAndNoNumberStaysEmpty)
     record.subject.studentNo = 0;
     EXPECT_TRUE(RunRecordLine(record).startsWith(
         QStringLiteral("2026-12-14 10:05:09,２年,,\"山田,\"\"太郎\"\"\",光,,,,,,,リタイア,1,0,")));
+}
+
+// Typed names that a spreadsheet would take for a formula are written with a
+// guarding apostrophe and read back exactly as typed.
+TEST(RunRecord, FormulaLikeNamesAreGuardedAndReadBackUnchanged)
+{
+    const struct {
+        QString name;
+        QString cell;
+    } cases[] = {
+        {QStringLiteral("=HYPERLINK(\"http://x\",\"x\")"),
+         QStringLiteral("\"'=HYPERLINK(\"\"http://x\"\",\"\"x\"\")\"")},
+        {QStringLiteral("+1+1"), QStringLiteral("'+1+1")},
+        {QStringLiteral("-1+1"), QStringLiteral("'-1+1")},
+        {QStringLiteral("@SUM(1)"), QStringLiteral("'@SUM(1)")},
+        {QStringLiteral("\t=1"), QStringLiteral("'\t=1")},
+        {QStringLiteral("'=1"), QStringLiteral("''=1")},
+        {QStringLiteral("'山田"), QStringLiteral("'山田")},
+        {QStringLiteral("山田-太郎"), QStringLiteral("山田-太郎")},
+    };
+    const RunOutcome done{StimulusKind::Light, {250, 260, 270, 281, 300}, 5, true, 0};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(CsvCell(c.name), c.cell);
+        RunRecord record = Record(done, c.name);
+        record.subject.gradeText = c.name;
+        const ResultsRead read = ParseResultsFile((RunRecordHeader() + RunRecordLine(record)).toUtf8());
+        ASSERT_EQ(read.runs.size(), 1u);
+        EXPECT_EQ(read.runs[0].gradeText, c.name);
+        EXPECT_EQ(read.runs[0].name, c.name);
+    }
 }
 
 TEST(RunRecord, FileNamesAndFolders)
