@@ -14,6 +14,7 @@
 #include "rules/RunRecord.h"
 #include "rules/Session.h"
 #include "rules/TextRules.h"
+#include "rules/TimeTexts.h"
 #include "subject/FolderDialog.h"
 #include "subject/SubjectDialog.h"
 #include "trials/LightTrialWindow.h"
@@ -22,11 +23,14 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QLabel>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSysInfo>
 #include <QTimer>
 #include <QToolButton>
+
+#include <cerrno>
 
 namespace {
 
@@ -63,7 +67,8 @@ QToolButton *MakePictureButton(QWidget *parent, const QString &name, const QStri
 } // namespace
 
 TitleWindow::TitleWindow(Session &session, MessageBoxes &messages, SoundCues &sound,
-                         const SettingsLocation &settings, QWidget *parent)
+                         const SettingsLocation &settings, const RunJournal &journal, RunDelivery &delivery,
+                         QWidget *parent)
     : QWidget(parent,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -71,6 +76,8 @@ TitleWindow::TitleWindow(Session &session, MessageBoxes &messages, SoundCues &so
     , m_messages(messages)
     , m_sound(sound)
     , m_settings(settings)
+    , m_journal(journal)
+    , m_delivery(delivery)
 {
     setObjectName(QStringLiteral("title"));
     setWindowTitle(QStringLiteral("ミルトア"));
@@ -114,7 +121,17 @@ TitleWindow::TitleWindow(Session &session, MessageBoxes &messages, SoundCues &so
     connect(resultsFolderButton, &QToolButton::clicked, this, &TitleWindow::chooseResultsFolder);
     connect(classResultsButton, &QToolButton::clicked, this, &TitleWindow::showClassResults);
 
+    // Quiet, beside the quit command: the runs are safe in the journal.
+    pendingRunsLabel = new QLabel(this);
+    pendingRunsLabel->setObjectName(QStringLiteral("pendingRunsLabel"));
+    pendingRunsLabel->setFont(UiFont(FontGothicP, 9));
+    pendingRunsLabel->setGeometry(4, 226, 100, 18);
+    pendingRunsLabel->hide();
+    connect(&m_delivery, &RunDelivery::statusChanged, this, &TitleWindow::showDeliveryStatus);
+
     LoadSettings(m_session, m_settings);
+    // Runs left from an earlier start go out while the pupil is asked for.
+    deliverRuns();
     m_session.run.currentRow = 1;
     m_subjectConfirmed = askForSubject();
     // The table takes the pupil's name into its caption when it is made.
@@ -132,6 +149,10 @@ bool TitleWindow::askForSubject()
     connect(&dialog, &SubjectDialog::subjectEntered, this, [this] {
         if (m_table)
             m_table->setSubjectCaption();
+    });
+    connect(&dialog, &SubjectDialog::rosterFolderChosen, this, [this] {
+        saveSettings();
+        deliverRuns(); // the results folder may lie in the roster folder
     });
     return dialog.exec() == QDialog::Accepted;
 }
@@ -155,7 +176,12 @@ void TitleWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_closing) {
         m_closing = true;
-        SaveSettings(m_session, m_settings);
+        if (m_pendingRuns > 0)
+            m_messages.showNotice(tr("結果フォルダーにまだ送れていない記録が%1件あります。\n"
+                                     "このコンピューターに残しておき、次に起動したときに送ります。")
+                                      .arg(IntToZenkaku(m_pendingRuns)),
+                                  this);
+        saveSettings();
         // exit() rather than quit(): quit() would first ask every window to close.
         QCoreApplication::exit(0);
     }
@@ -227,8 +253,90 @@ void TitleWindow::chooseResultsFolder()
     chooser.Title = QStringLiteral("測定の記録を保存するフォルダーを選んでください。");
     const QString current = ResultsFolder(m_session.resultsDir, m_session.rosterDir);
     chooser.InitDir = QFileInfo(current).isDir() ? current : m_session.rosterDir;
-    if (chooser.Execute())
-        m_session.resultsDir = IncludeBackslash(chooser.Directory());
+    if (!chooser.Execute())
+        return;
+    m_session.resultsDir = IncludeBackslash(chooser.Directory());
+    saveSettings();
+    deliverRuns();
+}
+
+void TitleWindow::saveSettings()
+{
+    if (const auto error = SaveSettings(m_session, m_settings))
+        m_messages.showError(tr("フォルダーの設定を設定ファイルに保存できませんでした。\n%1\n"
+                                "次に起動したときは、前の設定に戻ります")
+                                 .arg(storageErrorText(*error)),
+                             this);
+}
+
+void TitleWindow::deliverRuns()
+{
+    const QString folder = ResultsFolder(m_session.resultsDir, m_session.rosterDir);
+    RunDelivery *delivery = &m_delivery;
+    QMetaObject::invokeMethod(
+        delivery, [delivery, folder] { delivery->setFolder(folder); }, Qt::QueuedConnection);
+}
+
+void TitleWindow::showDeliveryStatus(const DeliveryStatus &status)
+{
+    m_pendingRuns = status.pending;
+    const QString text = tr("未送信の記録：%1件").arg(IntToZenkaku(status.pending));
+    pendingRunsLabel->setText(text);
+    pendingRunsLabel->setAccessibleName(text);
+    pendingRunsLabel->setToolTip(
+        tr("送り先：%1\n%2")
+            .arg(status.folder, status.error ? storageErrorText(*status.error) : tr("送っています")));
+    pendingRunsLabel->setVisible(status.pending > 0);
+    // Said once when failures begin; the label keeps showing it quietly.
+    if (status.firstFailure)
+        m_messages.showError(tr("測定の記録を結果フォルダー %1 に送れません。\n%2\n"
+                                "記録はこのコンピューターに残してあり、送れるようになりしだい送ります")
+                                 .arg(status.folder, storageErrorText(*status.error)),
+                             this);
+}
+
+QString TitleWindow::storageErrorText(const StorageError &error) const
+{
+    QString reason;
+    switch (error.osError) {
+    case EACCES:
+    case EPERM:
+        reason = tr("アクセスが許可されていません");
+        break;
+    case EROFS:
+        reason = tr("読み取り専用です");
+        break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        reason = tr("ディスクがいっぱいです");
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        reason = tr("フォルダーが見つかりません");
+        break;
+    case EIO:
+    case ENOTCONN:
+    case ESTALE:
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ECONNRESET:
+    case ECONNABORTED:
+        reason = tr("ネットワークまたはディスクにつながりません");
+        break;
+    case EEXIST:
+        reason = tr("ほかのミルトアが使っています");
+        break;
+    case 0:
+        reason = tr("原因はわかりません");
+        break;
+    default:
+        reason = tr("システムのエラー %1：%2").arg(error.osError).arg(qt_error_string(error.osError));
+    }
+    return tr("%1（%2）").arg(error.path, reason);
 }
 
 void TitleWindow::showClassResults()
@@ -241,16 +349,17 @@ void TitleWindow::showClassResults()
 void TitleWindow::recordRun(const RunOutcome &outcome)
 {
     const RunRecord record{QDateTime::currentDateTime(), m_session.subject, outcome,
-                           QSysInfo::machineHostName(), VersionText};
-    const QString failure = AppendRunRecord(ResultsFolder(m_session.resultsDir, m_session.rosterDir), record);
+                           QSysInfo::machineHostName(),  VersionText,       RunId()};
+    const auto failure = m_journal.add(RunRecordLine(record).toUtf8());
     // Said once, not after every run; the runs stand in the table anyway.
-    if (!failure.isEmpty() && !m_recordFailureShown) {
-        m_recordFailureShown = true;
-        m_messages.showError(failure + QStringLiteral("\n測定の結果は表に残っているので、印刷できます"),
+    if (failure && !m_journalFailureShown)
+        m_messages.showError(tr("測定の記録をこのコンピューターに保存できませんでした。\n%1\n"
+                                "測定の結果は表に残っているので、印刷できます")
+                                 .arg(storageErrorText(*failure)),
                              this);
-    }
-    if (failure.isEmpty())
-        m_recordFailureShown = false;
+    m_journalFailureShown = failure.has_value();
+    if (!failure)
+        deliverRuns();
 }
 
 void ComeToFront(TitleWindow *title)

@@ -7,12 +7,18 @@
 //  - "光の刺激"/"音の刺激" hide the menu and open a trial window that runs a
 //    RunProtocol over the session, writes into the table and shows the menu
 //    again when it closes.
+//  - every run that ends goes into the local journal (RunJournal) at once;
+//    the delivery (RunDelivery, on a thread of its own that main() owns)
+//    brings it to the results folder and reports back; the window shows
+//    the runs still waiting and tells the teacher once of a failure.
 //  - "表の初期化" clears the table and asks for a new pupil; "反応結果の印刷"
-//    prints the results on the window's printer; closing the menu saves the
-//    settings and ends the program.
+//    prints the results on the window's printer; a folder chosen is saved
+//    in the settings at once; closing the menu ends the program.
 
 #include "results/ResultsPrinter.h"
 #include "rules/IniFile.h"
+#include "rules/RunDelivery.h"
+#include "rules/RunJournal.h"
 #include "rules/RunRecorder.h"
 #include "trials/TrialWindow.h"
 
@@ -23,6 +29,7 @@
 
 class CommandLabel;
 class MessageBoxes;
+class QLabel;
 class QToolButton;
 class ResultsTableWindow;
 class Session;
@@ -32,9 +39,10 @@ class TitleWindow : public QWidget, public RunRecorder
 {
     Q_OBJECT
 public:
-    // settings: where the roster folder is remembered.
+    // settings: where the folders are remembered; journal and delivery: where
+    // the runs go.
     TitleWindow(Session &session, MessageBoxes &messages, SoundCues &sound, const SettingsLocation &settings,
-                QWidget *parent = nullptr);
+                const RunJournal &journal, RunDelivery &delivery, QWidget *parent = nullptr);
     ~TitleWindow() override;
 
     CommandLabel *lightRunLink = nullptr;
@@ -47,6 +55,8 @@ public:
     QToolButton *printerSetupButton = nullptr;
     QToolButton *resultsFolderButton = nullptr;
     QToolButton *classResultsButton = nullptr;
+    // "未送信の記録：３件" while runs wait for the results folder; hidden otherwise.
+    QLabel *pendingRunsLabel = nullptr;
 
     // The pupil was confirmed at start; otherwise the window closes itself
     // as soon as it is shown.
@@ -65,7 +75,8 @@ public:
     void setUpPrinter();
     void chooseResultsFolder();
     void showClassResults();
-    // RunRecorder: every run that ends is added to the day's results file.
+    // RunRecorder: every run that ends is kept in the journal and handed to
+    // the delivery.
     void recordRun(const RunOutcome &outcome) override;
 
 protected:
@@ -75,16 +86,25 @@ protected:
 private:
     bool askForSubject();
     void openTrial(TrialWindow *trial);
+    // Saves both folders in the settings file; a failure is said.
+    void saveSettings();
+    // Tells the delivery the results folder, which also delivers what waits.
+    void deliverRuns();
+    void showDeliveryStatus(const DeliveryStatus &status);
+    QString storageErrorText(const StorageError &error) const;
 
     Session &m_session;
     MessageBoxes &m_messages;
     SoundCues &m_sound;
     SettingsLocation m_settings;
+    const RunJournal &m_journal;
+    RunDelivery &m_delivery;
     ResultsPrinter m_printer;
     std::unique_ptr<ResultsTableWindow> m_table;
     QPointer<TrialWindow> m_trial;
     bool m_subjectConfirmed = false;
-    bool m_recordFailureShown = false;
+    bool m_journalFailureShown = false;
+    int m_pendingRuns = 0;
     bool m_closing = false;
     bool m_placed = false;
 };

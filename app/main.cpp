@@ -6,9 +6,16 @@
 #include "common/MessageBoxes.h"
 #include "common/SoundOutput.h"
 #include "rules/IniFile.h"
+#include "rules/RecordStorage.h"
+#include "rules/RunDelivery.h"
+#include "rules/RunJournal.h"
 #include "rules/Session.h"
 
+#include <QSysInfo>
+#include <QThread>
 #include <QTimer>
+
+#include <cstdlib>
 
 int main(int argc, char **argv)
 {
@@ -38,8 +45,29 @@ int main(int argc, char **argv)
     TitleWindow *titleWindow = nullptr; // none yet while the pupil is asked for
     QObject::connect(&instance, &SingleInstance::raiseRequested, &app,
                      [&titleWindow] { ComeToFront(titleWindow); });
-    TitleWindow title(session, messages, sound, ProgramSettingsLocation());
+    const SettingsLocation settings = ProgramSettingsLocation();
+    FileRecordStorage files;
+    RunJournal journal(settings.dataDir, files);
+    // A journal that cannot be kept is said at the first run that ends.
+    journal.open();
+    QThread deliveryThread;
+    deliveryThread.setObjectName(QStringLiteral("delivery"));
+    RunDelivery delivery(journal, files, QSysInfo::machineHostName(), 15000);
+    delivery.moveToThread(&deliveryThread);
+    deliveryThread.start();
+    TitleWindow title(session, messages, sound, settings, journal, delivery);
     titleWindow = &title;
     title.show();
-    return app.exec();
+    const int status = app.exec();
+    // The delivery comes back to this thread to be destroyed here, unless a
+    // share that hangs holds it: then the program ends without it, as its
+    // runs are safe in the journal.
+    QThread *const mainThread = QThread::currentThread();
+    QMetaObject::invokeMethod(&delivery, [&delivery, &deliveryThread, mainThread] {
+        delivery.moveToThread(mainThread);
+        deliveryThread.quit();
+    });
+    if (!deliveryThread.wait(QDeadlineTimer(3000)))
+        std::_Exit(status);
+    return status;
 }

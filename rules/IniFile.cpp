@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -224,11 +225,14 @@ std::optional<QByteArray> WriteIniValue(QByteArrayView file, const QString &sect
 }
 
 SettingsLocation ChooseSettingsLocation(const QString &programPath, bool programFolderWritable,
-                                        const QString &configHome, const QString &documentsDir)
+                                        const QString &configHome, const QString &documentsDir,
+                                        const QString &dataHome)
 {
     if (programFolderWritable)
-        return {ChangeFileExt(programPath, QStringLiteral(".ini")), ExtractFilePath(programPath)};
-    return {QDir(configHome).filePath(QStringLiteral("miltoa/miltoa.ini")), IncludeBackslash(documentsDir)};
+        return {ChangeFileExt(programPath, QStringLiteral(".ini")), ExtractFilePath(programPath),
+                IncludeBackslash(ChangeFileExt(programPath, QStringLiteral("-data")))};
+    return {QDir(configHome).filePath(QStringLiteral("miltoa/miltoa.ini")), IncludeBackslash(documentsDir),
+            IncludeBackslash(QDir(dataHome).filePath(QStringLiteral("miltoa")))};
 }
 
 SettingsLocation ProgramSettingsLocation()
@@ -238,7 +242,8 @@ SettingsLocation ProgramSettingsLocation()
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return ChooseSettingsLocation(program, QFileInfo(folder).isWritable(),
                                   QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
-                                  QFileInfo(documents).isDir() ? documents : QDir::homePath());
+                                  QFileInfo(documents).isDir() ? documents : QDir::homePath(),
+                                  QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 }
 
 std::optional<QByteArray> FileSettingsStorage::readWhole(const QString &path)
@@ -246,12 +251,20 @@ std::optional<QByteArray> FileSettingsStorage::readWhole(const QString &path)
     QFile file(path);
     if (!file.exists())
         return QByteArray();
-    if (file.size() > IniFileMaxBytes || !file.open(QIODevice::ReadOnly))
+    if (file.size() > IniFileMaxBytes) {
+        m_lastError = EFBIG;
         return std::nullopt;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_lastError = errno;
+        return std::nullopt;
+    }
     const qint64 expected = file.size();
     QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() != expected)
+    if (file.error() != QFileDevice::NoError || bytes.size() != expected) {
+        m_lastError = errno;
         return std::nullopt;
+    }
     return bytes;
 }
 
@@ -263,15 +276,23 @@ bool FileSettingsStorage::replace(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile out(path);
     out.setDirectWriteFallback(false);
+    // errno is taken right after the call that failed, before any cleanup.
     // Unbuffered, so that a failing write is seen here: QSaveFile misses an
     // error in the final flush of its buffer and would rename a cut file.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        m_lastError = errno;
         return false;
+    }
     if (out.write(bytes) != bytes.size()) {
+        m_lastError = errno;
         out.cancelWriting();
         return false;
     }
-    return out.commit();
+    if (!out.commit()) {
+        m_lastError = errno;
+        return false;
+    }
+    return true;
 }
 
 bool SaveDirectories(const QString &iniPath, const QString &rosterDir, const QString &resultsDir,
@@ -312,13 +333,15 @@ QByteArray SettingsBytes(const QString &iniPath)
 
 QString RosterDirIn(QByteArrayView settings, const QString &defaultDir)
 {
-    return IncludeBackslash(ReadIniValue(settings, DirectorySection, RosterDirKey).value_or(defaultDir));
+    // A blank value would make the roster folder "/" and the results folder "/結果".
+    const auto stored = ReadIniValue(settings, DirectorySection, RosterDirKey);
+    return IncludeBackslash(stored && !TrimControl(*stored).isEmpty() ? *stored : defaultDir);
 }
 
 QString ResultsDirIn(QByteArrayView settings)
 {
     const auto stored = ReadIniValue(settings, DirectorySection, ResultsDirKey);
-    return stored && !stored->isEmpty() ? IncludeBackslash(*stored) : QString();
+    return stored && !TrimControl(*stored).isEmpty() ? IncludeBackslash(*stored) : QString();
 }
 
 } // namespace
@@ -341,8 +364,11 @@ void LoadSettings(Session &session, const SettingsLocation &location)
     session.resultsDir = ResultsDirIn(settings);
 }
 
-void SaveSettings(const Session &session, const SettingsLocation &location)
+std::optional<StorageError> SaveSettings(const Session &session, const SettingsLocation &location)
 {
     FileSettingsStorage files;
-    SaveDirectories(location.iniPath, session.rosterDir, session.resultsDir, files);
+    if (SaveDirectories(location.iniPath, session.rosterDir, session.resultsDir, files))
+        return std::nullopt;
+    return StorageError{StorageError::Step::Replace, QDir::toNativeSeparators(location.iniPath),
+                        files.lastError()};
 }

@@ -3,6 +3,8 @@
 // folder. Reading and writing work line by line on the raw bytes, so that
 // every line the program does not own stays exactly as it was.
 
+#include "rules/StorageError.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -22,18 +24,21 @@ std::optional<QString> ReadIniValue(QByteArrayView file, const QString &section,
 std::optional<QByteArray> WriteIniValue(QByteArrayView file, const QString &section, const QString &key,
                                         const QString &value);
 
-// Where the settings live and which roster folder a first start offers. A
-// copy in a folder its user may write (a copy in a home folder, the build
-// folder) keeps its settings beside itself: the program's path with ".ini",
-// and its own folder as the roster folder. An installed copy keeps them in
-// the user's configuration folder ($XDG_CONFIG_HOME/miltoa/miltoa.ini) and
-// offers the user's documents folder.
+// Where the settings and the local copy of the runs live, and which roster
+// folder a first start offers. A copy in a folder its user may write (a copy
+// in a home folder, the build folder) keeps them beside itself: the
+// program's path with ".ini", the folder "<program>-data", and its own
+// folder as the roster folder. An installed copy keeps them in the user's
+// configuration folder ($XDG_CONFIG_HOME/miltoa/miltoa.ini) and data folder
+// ($XDG_DATA_HOME/miltoa) and offers the user's documents folder.
 struct SettingsLocation {
     QString iniPath;
     QString defaultRosterDir;
+    QString dataDir;
 };
 SettingsLocation ChooseSettingsLocation(const QString &programPath, bool programFolderWritable,
-                                        const QString &configHome, const QString &documentsDir);
+                                        const QString &configHome, const QString &documentsDir,
+                                        const QString &dataHome);
 // The location for the running program.
 SettingsLocation ProgramSettingsLocation();
 
@@ -58,6 +63,11 @@ class FileSettingsStorage final : public SettingsStorage
 public:
     std::optional<QByteArray> readWhole(const QString &path) override;
     bool replace(const QString &path, const QByteArray &bytes) override;
+    // The system's errno of the last call that failed.
+    int lastError() const { return m_lastError; }
+
+private:
+    int m_lastError = 0;
 };
 
 // Writes rosterDir into iniPath, keeping every other line. Nothing is
@@ -73,9 +83,9 @@ QString LoadResultsDir(const QString &iniPath);
 bool SaveRosterDir(const QString &iniPath, const QString &rosterDir);
 
 class Session;
-// Sets the session's roster folder from the settings file; without one, the
-// location's default folder.
+// Sets the session's roster and results folders from the settings file;
+// without a roster folder (or a blank one), the location's default folder.
 void LoadSettings(Session &session, const SettingsLocation &location);
-// Writes the session's roster folder into the settings file; failures are
-// silent.
-void SaveSettings(const Session &session, const SettingsLocation &location);
+// Writes the session's roster and results folders into the settings file,
+// both or neither; what failed, if anything.
+std::optional<StorageError> SaveSettings(const Session &session, const SettingsLocation &location);

@@ -47,6 +47,7 @@ void RunProtocol::start()
     }
     m_view.prepareStimulus();
     m_view.hideInstructions();
+    m_started = true;
     startWait();
 }
 
@@ -144,5 +145,8 @@ void RunProtocol::closeQuery()
     else
         m_table.setCell(6, m_run.currentRow, QStringLiteral("リタイア"));
     m_state = TrialState::Closed;
-    m_recorder.recordRun({m_kind, m_run.trialTimes, m_count, completed, m_falseStarts});
+    // A window closed before its first start is no run of the pupil's: the
+    // table shows it given up, the record leaves it out.
+    if (m_started)
+        m_recorder.recordRun({m_kind, m_run.trialTimes, m_count, completed, m_falseStarts});
 }

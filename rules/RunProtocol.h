@@ -63,6 +63,7 @@ private:
     RunState &m_run;
     RunRecorder &m_recorder;
     int m_falseStarts = 0;
+    bool m_started = false; // Start was pressed at least once
     TrialState m_state = TrialState::Ready;
     int m_count = 0;
     int m_waitMs = 0;

@@ -5,17 +5,48 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStringList>
 
 #include <algorithm>
 
-#include <unistd.h>
+namespace {
 
-QString RunRecordHeader()
+// The header of the first versions, which had no run id; their files are
+// the program's own too.
+QString FirstHeaderColumns()
 {
     return QStringLiteral(
         "日時,学年,番号,氏名,刺激,1回目(ms),2回目(ms),3回目(ms),4回目(ms),5回目(ms),平均(ms),"
-        "結果,フライング回数,100ms未満の回数,コンピューター,バージョン\r\n");
+        "結果,フライング回数,100ms未満の回数,コンピューター,バージョン");
+}
+
+constexpr int RunIdDigits = 16;
+
+} // namespace
+
+QString RunRecordHeader()
+{
+    return FirstHeaderColumns() + QStringLiteral(",記録ID\r\n");
+}
+
+QString RunId()
+{
+    return QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), RunIdDigits, 16, QChar(u'0'));
+}
+
+QString RunIdOfLine(QByteArrayView line)
+{
+    if (!line.endsWith("\r\n") || line.size() < RunIdDigits + 3)
+        return {};
+    const QByteArrayView id = line.sliced(line.size() - 2 - RunIdDigits, RunIdDigits);
+    if (line[line.size() - 3 - RunIdDigits] != ',')
+        return {};
+    for (const char c : id) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return {};
+    }
+    return QString::fromLatin1(id);
 }
 
 QString RunRecordLine(const RunRecord &record)
@@ -39,18 +70,35 @@ QString RunRecordLine(const RunRecord &record)
     fields << (run.completed ? QString::number(RunAverage(run.times)) : QString())
            << (run.completed ? QStringLiteral("完了") : QStringLiteral("リタイア"))
            << QString::number(run.falseStarts) << QString::number(tooFast) << CsvCell(record.computer)
-           << CsvCell(record.version);
+           << CsvCell(record.version) << record.runId;
     return fields.join(u',') + QStringLiteral("\r\n");
 }
 
-QString RunRecordFileName(const QDate &date, const QString &computer)
+QString RunRecordFileName(const QDate &date, const QString &computer, const QString &suffix)
 {
     QString safe = computer.isEmpty() ? QStringLiteral("computer") : computer;
     for (QChar &c : safe) {
         if (c.unicode() < 32 || QStringView(u"/\\:*?\"<>|").contains(c))
             c = u'_';
     }
+    if (!suffix.isEmpty())
+        safe += u'_' + suffix;
     return QStringLiteral("反応時間_%1_%2.csv").arg(date.toString(QStringLiteral("yyyy-MM-dd")), safe);
+}
+
+bool IsOwnRecordFile(QByteArrayView bytes)
+{
+    return bytes.isEmpty() || bytes.startsWith(QByteArray("\xEF\xBB\xBF") + FirstHeaderColumns().toUtf8());
+}
+
+QByteArray RecordAppendBytes(QByteArrayView existing, const QByteArray &line)
+{
+    if (existing.isEmpty())
+        return QByteArray("\xEF\xBB\xBF") + RunRecordHeader().toUtf8() + line;
+    // A crash or a full disk may have cut the last line: it costs only itself.
+    if (!existing.endsWith("\r\n"))
+        return "\r\n" + line;
+    return line;
 }
 
 QString ResultsFolder(const QString &chosenResultsDir, const QString &rosterDir)
@@ -62,23 +110,13 @@ QString ResultsFolder(const QString &chosenResultsDir, const QString &rosterDir)
 
 QString AppendRunRecord(const QString &folder, const RunRecord &record)
 {
-    const QString shown = QDir::toNativeSeparators(folder);
     if (!QDir().mkpath(folder))
-        return QStringLiteral("結果フォルダー %1 を作れないため、この回の記録を保存できませんでした。")
-            .arg(shown);
+        return QStringLiteral("cannot make %1").arg(folder);
     QFile file(QDir(folder).filePath(RunRecordFileName(record.when.date(), record.computer)));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return QStringLiteral("結果フォルダー %1 に書き込めないため、この回の記録を保存できませんでした。")
-            .arg(shown);
-    QByteArray bytes;
-    if (file.size() == 0)
-        bytes = QByteArray("\xEF\xBB\xBF") + RunRecordHeader().toUtf8();
-    bytes += RunRecordLine(record).toUtf8();
-    // One write, then to the disk before the program goes on.
-    const bool written = file.write(bytes) == bytes.size() && ::fsync(file.handle()) == 0;
-    if (!written)
-        return QStringLiteral(
-                   "結果フォルダー %1 への書き込みに失敗したため、この回の記録が保存されていないおそれがあります。")
-            .arg(shown);
+    if (!file.open(QIODevice::ReadWrite))
+        return QStringLiteral("cannot open %1: %2").arg(file.fileName(), file.errorString());
+    const QByteArray bytes = RecordAppendBytes(file.readAll(), RunRecordLine(record).toUtf8());
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString());
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Where a run goes when it ends: with five valid times, or given up.
+// Where a run goes when it ends: with five valid times, or given up after
+// Start was pressed at least once.
 
 #include "rules/StimulusKind.h"
 #include "rules/TimeTexts.h"

@@ -208,6 +208,7 @@ void SubjectDialog::chooseRosterFolder()
     if (!folderDialog->Execute())
         return;
     m_session.rosterDir = IncludeBackslash(folderDialog->Directory());
+    emit rosterFolderChosen();
     gradeChanged();
 }
 

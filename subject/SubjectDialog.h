@@ -44,6 +44,8 @@ public:
 signals:
     // OK was pressed and the session holds the entry as it stands.
     void subjectEntered();
+    // The roster folder was chosen; it is in the session.
+    void rosterFolderChosen();
 
 protected:
     void showEvent(QShowEvent *event) override;

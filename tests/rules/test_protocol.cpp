@@ -265,6 +265,42 @@ TEST_P(Protocol, EveryRunThatEndsIsRecordedWithItsFalseStarts)
     EXPECT_EQ(recorder.runs[1].falseStarts, 0);
 }
 
+// A run counts from its first start, a false start included; a window
+// opened and closed without one is given up in the table but not recorded.
+TEST_P(Protocol, OnlyARunThatWasStartedIsRecorded)
+{
+    const struct {
+        const char *what;
+        std::function<void()> play;
+        size_t recorded;
+    } cases[] = {
+        {"closed before a start", [] {}, 0},
+        {"Start with no stimulus to put out",
+         [this] {
+             view.available = false;
+             protocol->start();
+             view.available = true;
+         },
+         0},
+        {"a false start only",
+         [this] {
+             protocol->start();
+             protocol->press();
+         },
+         1},
+        {"started, nothing pressed", [this] { protocol->start(); }, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder.runs.clear();
+        open();
+        c.play();
+        protocol->closeQuery();
+        EXPECT_EQ(cell(6), QStringLiteral("リタイア"));
+        EXPECT_EQ(recorder.runs.size(), c.recorded);
+    }
+}
+
 TEST_P(Protocol, ATrialWhoseStimulusFailedIsNotCountedAndTheRunGoesOn)
 {
     protocol->start();

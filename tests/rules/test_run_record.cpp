@@ -21,7 +21,8 @@ RunRecord Record(RunOutcome outcome, const QString &name = QStringLiteral("山�
             {QStringLiteral("２年"), 1203, name},
             outcome,
             QStringLiteral("PC-07"),
-            QStringLiteral("Ver 0.5")};
+            QStringLiteral("Ver 0.5"),
+            QStringLiteral("00c0ffee12345678")};
 }
 
 TEST(RunRecord, LinesForACompletedAndAGivenUpRun)
@@ -29,17 +30,17 @@ TEST(RunRecord, LinesForACompletedAndAGivenUpRun)
     EXPECT_EQ(RunRecordHeader(),
               QStringLiteral("日時,学年,番号,氏名,刺激,1回目(ms),2回目(ms),3回目(ms),4回目(ms),"
                              "5回目(ms),平均(ms),結果,フライング回数,100ms未満の回数,"
-                             "コンピューター,バージョン\r\n"));
+                             "コンピューター,バージョン,記録ID\r\n"));
     const RunOutcome done{StimulusKind::Light, {250, 260, 270, 281, 300}, 5, true, 2};
     EXPECT_EQ(
         RunRecordLine(Record(done)),
         QStringLiteral("2026-12-14 10:05:09,２年,1203,山田太郎,光,250,260,270,281,300,272,完了,2,0,PC-07,"
-                       "Ver 0.5\r\n"));
+                       "Ver 0.5,00c0ffee12345678\r\n"));
     // Given up after three trials, one of them too fast to be a response.
     const RunOutcome retired{StimulusKind::Sound, {95, 210, 220, 0, 0}, 3, false, 0};
     EXPECT_EQ(RunRecordLine(Record(retired)),
               QStringLiteral("2026-12-14 10:05:09,２年,1203,山田太郎,音,95,210,220,,,,リタイア,0,1,PC-07,"
-                             "Ver 0.5\r\n"));
+                             "Ver 0.5,00c0ffee12345678\r\n"));
 }
 
 TEST(RunRecord, TypedTextIsQuotedAndNoNumberStaysEmpty)
@@ -106,18 +107,6 @@ TEST(RunRecord, AppendsToTheDaysFileWithOneHeader)
     EXPECT_EQ(bytes,
               QByteArray("\xEF\xBB\xBF") + RunRecordHeader().toUtf8() + RunRecordLine(Record(done)).toUtf8()
                   + RunRecordLine(Record(done, QStringLiteral("佐藤"))).toUtf8());
-}
-
-TEST(RunRecord, AFolderThatCannotBeWrittenIsNamedInTheMessage)
-{
-    QTemporaryDir dir;
-    QFile plain(dir.filePath(QStringLiteral("plain")));
-    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-    plain.close();
-    const QString below = dir.filePath(QStringLiteral("plain/結果"));
-    const QString message = AppendRunRecord(below, Record({StimulusKind::Sound, {}, 0, false, 0}));
-    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(below))) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("保存できませんでした"))) << message.toStdString();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "rules/IniFile.h"
 #include "rules/Paths.h"
+#include "rules/Session.h"
 #include "rules/TextCodec.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include "QtPrinters.h"
@@ -165,8 +167,19 @@ TEST_F(SettingsFile, StoredValuesGainTheirFinalSeparator)
     EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), QStringLiteral("/名簿表") + QDir::separator());
     write(Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/x/\r\n")));
     EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), QStringLiteral("/x/"));
-    write(Cp932(QStringLiteral("[Directory]\r\n名簿Dir=\r\n")));
-    EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), QString(QDir::separator()));
+}
+
+// An empty or blank value would make the roster folder "/" and put the
+// results into "/結果": it counts as no value.
+TEST_F(SettingsFile, ABlankFolderIsNoFolder)
+{
+    for (const char *value : {"", "  ", "\"\""}) {
+        SCOPED_TRACE(value);
+        write(
+            QStringLiteral("[Directory]\r\n名簿Dir=%1\r\n結果Dir=%1\r\n").arg(QLatin1String(value)).toUtf8());
+        EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), QStringLiteral("/d/"));
+        EXPECT_EQ(LoadResultsDir(path()), QString());
+    }
 }
 
 TEST_F(SettingsFile, AFolderThatCannotBeWrittenFailsSilently)
@@ -247,18 +260,44 @@ TEST_F(SettingsFile, AFullDiskLeavesTheOldFileWhole)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("miltoa.ini")});
 }
 
+// A failed save names the file and carries the system's reason, for the
+// window to tell the teacher.
+TEST_F(SettingsFile, AFailedSaveSaysWhichFileAndWhy)
+{
+    Session session;
+    session.rosterDir = QStringLiteral("/a/much/longer/roster/folder/than/before/");
+    session.resultsDir = QStringLiteral("/共有/結果/");
+    write(Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/old/\r\n")));
+    {
+        const FileSizeLimit full(16);
+        const auto error = SaveSettings(session, {path(), {}, {}});
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->path, QDir::toNativeSeparators(path()));
+        EXPECT_EQ(error->osError, EFBIG);
+    }
+    write("not a folder");
+    const QString below = path() + QStringLiteral("/miltoa.ini");
+    const auto error = SaveSettings(session, {below, {}, {}});
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->path, QDir::toNativeSeparators(below));
+    EXPECT_EQ(error->osError, ENOTDIR);
+    EXPECT_FALSE(SaveSettings(session, {dir.filePath(QStringLiteral("new.ini")), {}, {}}));
+}
+
 TEST(SettingsLocation, BesideAPortableCopyElseInTheUsersConfiguration)
 {
-    const SettingsLocation portable
-        = ChooseSettingsLocation(QStringLiteral("/home/t/miltoa/miltoa"), true,
-                                 QStringLiteral("/home/t/.config"), QStringLiteral("/home/t/ドキュメント"));
+    const SettingsLocation portable = ChooseSettingsLocation(
+        QStringLiteral("/home/t/miltoa/miltoa"), true, QStringLiteral("/home/t/.config"),
+        QStringLiteral("/home/t/ドキュメント"), QStringLiteral("/home/t/.local/share"));
     EXPECT_EQ(portable.iniPath, QStringLiteral("/home/t/miltoa/miltoa.ini"));
     EXPECT_EQ(portable.defaultRosterDir, QStringLiteral("/home/t/miltoa/"));
-    const SettingsLocation installed
-        = ChooseSettingsLocation(QStringLiteral("/usr/bin/miltoa"), false, QStringLiteral("/home/t/.config"),
-                                 QStringLiteral("/home/t/ドキュメント"));
+    EXPECT_EQ(portable.dataDir, QStringLiteral("/home/t/miltoa/miltoa-data/"));
+    const SettingsLocation installed = ChooseSettingsLocation(
+        QStringLiteral("/usr/bin/miltoa"), false, QStringLiteral("/home/t/.config"),
+        QStringLiteral("/home/t/ドキュメント"), QStringLiteral("/home/t/.local/share"));
     EXPECT_EQ(installed.iniPath, QStringLiteral("/home/t/.config/miltoa/miltoa.ini"));
     EXPECT_EQ(installed.defaultRosterDir, QStringLiteral("/home/t/ドキュメント/"));
+    EXPECT_EQ(installed.dataDir, QStringLiteral("/home/t/.local/share/miltoa/"));
 }
 
 TEST_F(SettingsFile, AFirstSaveMakesTheConfigurationFolder)

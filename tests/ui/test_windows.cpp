@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -68,7 +69,10 @@ protected:
     }
 
     QString settingsFile() const { return scratch.filePath(QStringLiteral("miltoa.ini")); }
-    SettingsLocation settings() const { return {settingsFile(), IncludeBackslash(scratch.path())}; }
+    SettingsLocation settings() const
+    {
+        return {settingsFile(), IncludeBackslash(scratch.path()), scratch.filePath(QStringLiteral("data"))};
+    }
 
     QTemporaryDir rosters;
     QTemporaryDir scratch;
@@ -76,6 +80,9 @@ protected:
     FakeMessageBoxes boxes;
     std::vector<FakeMessageBoxes::Message> &messages = boxes.messages;
     FakeSoundCues sound;
+    FileRecordStorage files;
+    RunJournal journal{scratch.filePath(QStringLiteral("data")), files};
+    RunDelivery delivery{journal, files, QStringLiteral("PC-07"), 60000};
 };
 
 TEST_F(Windows, ResultsTableStartsHiddenAtTheTopLeft)
@@ -206,7 +213,7 @@ TEST_F(Windows, TitleMenuStartsAfterTheDialogAndClearsTheTable)
                             Qt::NoModifier);
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     });
-    TitleWindow title(session, boxes, sound, settings());
+    TitleWindow title(session, boxes, sound, settings(), journal, delivery);
     EXPECT_TRUE(*answered);
     EXPECT_TRUE(title.subjectConfirmed());
     EXPECT_EQ(session.run.currentRow, 1);
@@ -240,7 +247,7 @@ TEST_F(Windows, ACancelledStartEndsTheProgramAndSavesTheSettings)
         session.rosterDir = IncludeBackslash(scratch.path());
         modal->close();
     });
-    TitleWindow title(session, boxes, sound, settings());
+    TitleWindow title(session, boxes, sound, settings(), journal, delivery);
     EXPECT_TRUE(*cancelled);
     EXPECT_FALSE(title.subjectConfirmed());
     // Shown, the window closes itself, which ends the program's event loop.
@@ -281,7 +288,7 @@ TEST_F(Windows, APrintingErrorEndsTheCommandInTheErrorBox)
                             Qt::NoModifier);
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     });
-    TitleWindow title(session, boxes, sound, settings());
+    TitleWindow title(session, boxes, sound, settings(), journal, delivery);
     ASSERT_TRUE(*answered);
     title.resultsTable().openRunRow(QStringLiteral("光の刺激"));
     // A printer that does not exist, whether or not the print server has one.
@@ -332,6 +339,33 @@ TEST(ClassOverview, ShowsEveryComputersRunsFiltersExportsAndPrints)
     overview.printOverview();
     EXPECT_TRUE(boxes.messages.empty());
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+}
+
+TEST(ClassOverview, ListsTheFilesItCouldNotReadWithTheReason)
+{
+    QTemporaryDir folder;
+    ResultsPrinter printer;
+    FakeMessageBoxes boxes;
+    {
+        ClassOverviewWindow overview(folder.path(), printer, boxes);
+        EXPECT_TRUE(overview.unreadableList->isHidden());
+    }
+    QFile big(folder.filePath(QStringLiteral("反応時間_2026-12-14_PC-09.csv")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(ResultsFileMaxBytes + 1));
+    big.close();
+    ClassOverviewWindow overview(folder.path(), printer, boxes);
+    EXPECT_FALSE(overview.unreadableList->isHidden());
+    ASSERT_EQ(overview.unreadableList->count(), 1);
+    EXPECT_EQ(overview.unreadableList->item(0)->text(),
+              QStringLiteral("反応時間_2026-12-14_PC-09.csv：16 MB を超えているため読みませんでした"));
+    EXPECT_TRUE(overview.figuresLabel->text().contains(QStringLiteral("読めなかったファイル 1")));
+
+    const QString gone = folder.filePath(QStringLiteral("gone"));
+    ClassOverviewWindow missing(gone, printer, boxes);
+    ASSERT_EQ(missing.unreadableList->count(), 1);
+    EXPECT_EQ(missing.unreadableList->item(0)->text(),
+              QStringLiteral("結果フォルダー %1：見つかりません").arg(QDir::toNativeSeparators(gone)));
 }
 
 TEST(Japanese, StandardButtonsAndThePrinterSetupSpeakJapanese)

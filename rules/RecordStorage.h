@@ -1,0 +1,42 @@
+#pragma once
+// The file calls that keep and deliver run records, behind one interface so
+// that tests can put in faults (a full disk, a folder gone, a share that
+// hangs). Every call returns 0 or the system's errno. The real one may be
+// used from several threads at once.
+
+#include <QByteArray>
+#include <QString>
+
+class RecordStorage
+{
+public:
+    virtual ~RecordStorage() = default;
+    // 0 when path is a folder; ENOENT when nothing is there.
+    virtual int folderState(const QString &path) = 0;
+    // Makes one folder whose parent exists.
+    virtual int makeFolder(const QString &path) = 0;
+    // Up to maxBytes of the file from offset `from`; ENOENT when there is none.
+    virtual int read(const QString &path, qint64 from, qint64 maxBytes, QByteArray &out) = 0;
+    virtual int size(const QString &path, qint64 &size) = 0;
+    // Appends with one write, made when missing, and flushes it to the disk.
+    virtual int append(const QString &path, const QByteArray &bytes) = 0;
+    // Makes an empty file only when none is there (EEXIST otherwise); an
+    // exclusive create holds over SMB and NFS, where locks may not.
+    virtual int createExclusive(const QString &path) = 0;
+    virtual int remove(const QString &path) = 0;
+    // Writes a file beside it and renames it over it.
+    virtual int replace(const QString &path, const QByteArray &bytes) = 0;
+};
+
+class FileRecordStorage final : public RecordStorage
+{
+public:
+    int folderState(const QString &path) override;
+    int makeFolder(const QString &path) override;
+    int read(const QString &path, qint64 from, qint64 maxBytes, QByteArray &out) override;
+    int size(const QString &path, qint64 &size) override;
+    int append(const QString &path, const QByteArray &bytes) override;
+    int createExclusive(const QString &path) override;
+    int remove(const QString &path) override;
+    int replace(const QString &path, const QByteArray &bytes) override;
+};

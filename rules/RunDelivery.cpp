@@ -1,0 +1,159 @@
+#include "RunDelivery.h"
+
+#include "rules/RunRecord.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace {
+
+// Each variant is tried only when the ones before it are claimed or foreign.
+constexpr int MaxVariants = 50;
+
+StorageError Failed(StorageError::Step step, const QString &path, int osError)
+{
+    return {step, QDir::toNativeSeparators(path), osError};
+}
+
+QString LockPath(const QString &file)
+{
+    const QFileInfo info(file);
+    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".lock");
+}
+
+bool HoldsRun(const QByteArray &file, const QString &runId)
+{
+    const QByteArray field = ',' + runId.toLatin1();
+    return file.contains(field + "\r\n") || file.endsWith(field);
+}
+
+} // namespace
+
+RunDelivery::RunDelivery(const RunJournal &journal, RecordStorage &results, const QString &computer,
+                         int retryMs, QObject *parent)
+    : QObject(parent)
+    , m_journal(journal)
+    , m_results(results)
+    , m_computer(computer)
+    , m_retryMs(retryMs)
+    , m_retry(this)
+{
+    qRegisterMetaType<DeliveryStatus>();
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, &RunDelivery::deliver);
+}
+
+void RunDelivery::setFolder(const QString &folder)
+{
+    m_folder = QDir::cleanPath(folder);
+    deliver();
+}
+
+QString RunDelivery::filePath(const QDate &day, int variant) const
+{
+    const QString suffix
+        = variant == 1 ? m_journal.installId() : m_journal.installId() + u'-' + QString::number(variant);
+    return m_folder + u'/' + RunRecordFileName(day, m_computer, suffix);
+}
+
+void RunDelivery::deliver()
+{
+    if (m_folder.isEmpty())
+        return;
+    m_retry.stop();
+    const JournalPending waiting = m_journal.pending();
+    std::optional<StorageError> error = waiting.error;
+    size_t delivered = 0;
+    if (!error && !waiting.entries.empty())
+        error = ensureFolder();
+    while (!error && delivered < waiting.entries.size()) {
+        const JournalEntry &entry = waiting.entries[delivered];
+        // Only the first run of an attempt can have reached the folder
+        // without its mark: the ones after it were never tried.
+        error = deliverEntry(entry, delivered == 0);
+        if (!error)
+            error = m_journal.markDelivered(entry.end);
+        if (!error)
+            ++delivered;
+    }
+    DeliveryStatus status{int(waiting.entries.size() - delivered), QDir::toNativeSeparators(m_folder), error,
+                          error && !m_failing};
+    m_failing = error.has_value();
+    if (error)
+        m_retry.start(m_retryMs);
+    emit statusChanged(status);
+}
+
+std::optional<StorageError> RunDelivery::ensureFolder()
+{
+    const int state = m_results.folderState(m_folder);
+    if (state != ENOENT)
+        return state == 0 ? std::nullopt : std::optional(Failed(StorageError::Step::Folder, m_folder, state));
+    // Only a folder whose parent is there is made: a missing parent may be
+    // a share that is not mounted, whose mount point must stay empty.
+    const QString parent = QFileInfo(m_folder).path();
+    if (const int parentState = m_results.folderState(parent))
+        return Failed(StorageError::Step::Folder, m_folder, parentState);
+    const int made = m_results.makeFolder(m_folder);
+    if (made != 0 && made != EEXIST)
+        return Failed(StorageError::Step::Folder, m_folder, made);
+    return std::nullopt;
+}
+
+std::optional<StorageError> RunDelivery::findDelivered(const JournalEntry &entry, bool &found)
+{
+    found = false;
+    for (int variant = 1; variant <= MaxVariants; ++variant) {
+        const QString path = filePath(entry.date, variant);
+        QByteArray bytes;
+        const int error = m_results.read(path, 0, RecordFileMaxBytes, bytes);
+        qint64 lockSize = 0;
+        if (error == ENOENT && m_results.size(LockPath(path), lockSize) == ENOENT)
+            return std::nullopt; // no later name was ever used
+        if (error && error != ENOENT)
+            return Failed(StorageError::Step::Read, path, error);
+        if (HoldsRun(bytes, entry.runId)) {
+            found = true;
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<StorageError> RunDelivery::deliverEntry(const JournalEntry &entry, bool lookFirst)
+{
+    if (lookFirst) {
+        bool found = false;
+        if (auto error = findDelivered(entry, found); error || found)
+            return error;
+    }
+    int &variant = m_variant[entry.date];
+    for (variant = std::max(variant, 1); variant <= MaxVariants; ++variant) {
+        const QString path = filePath(entry.date, variant);
+        const QString lock = LockPath(path);
+        const int claimed = m_results.createExclusive(lock);
+        if (claimed == EEXIST)
+            continue; // another copy writes there now, or ended while writing
+        if (claimed)
+            return Failed(StorageError::Step::Lock, lock, claimed);
+        QByteArray existing;
+        const int readError = m_results.read(path, 0, RecordFileMaxBytes + 1, existing);
+        if (readError && readError != ENOENT) {
+            m_results.remove(lock);
+            return Failed(StorageError::Step::Read, path, readError);
+        }
+        if (existing.size() > RecordFileMaxBytes || !IsOwnRecordFile(existing)) {
+            m_results.remove(lock);
+            continue; // saved again by another program: left as it is
+        }
+        const int written = m_results.append(path, RecordAppendBytes(existing, entry.line));
+        // A lock left behind only sends later runs to the next name.
+        m_results.remove(lock);
+        if (written)
+            return Failed(StorageError::Step::Write, path, written);
+        return std::nullopt;
+    }
+    return Failed(StorageError::Step::Lock, m_folder, EEXIST);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// What went wrong with a file or folder, as the operating system said it.
+// Rules return it; the windows word it for the teacher.
+
+#include <QMetaType>
+#include <QString>
+
+struct StorageError {
+    enum class Step {
+        Folder,  // checking or creating the folder
+        Lock,    // claiming a file for this copy of the program
+        Read,    // reading a file
+        Write,   // writing or flushing a file
+        Replace, // replacing a file as a whole
+    };
+    Step step = Step::Write;
+    QString path;    // the file or folder, as the system names it
+    int osError = 0; // errno; 0 when the system gave none
+};
+Q_DECLARE_METATYPE(StorageError)

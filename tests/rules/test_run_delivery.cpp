@@ -1,0 +1,443 @@
+// The local journal and the delivery of runs to the results folder, with
+// faults put in through the storage seam and, where the kernel allows, for
+// real: every run reaches the folder once the fault is gone, none twice,
+// the teacher is told once per run of failures, and the window thread
+// never waits for the folder.
+
+#include "rules/RecordStorage.h"
+#include "rules/ResultsReader.h"
+#include "rules/RunDelivery.h"
+#include "rules/RunJournal.h"
+#include "rules/RunRecord.h"
+#include "rules/TextCodec.h"
+
+#include "QtPrinters.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <functional>
+#include <mutex>
+#include <set>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// Real files with faults put in: `before` may fail a call before it is made,
+// `after` may fail it after it was made (a reply lost on the network), and
+// appends may be held until released (a share that hangs).
+class FaultyStorage final : public RecordStorage
+{
+public:
+    using Fault = std::function<int(const QString &call, const QString &path)>;
+    void setFaults(Fault before, Fault after = {})
+    {
+        const std::lock_guard lock(m_mutex);
+        m_before = std::move(before);
+        m_after = std::move(after);
+    }
+    std::atomic<bool> holdAppends{false};
+    QSemaphore appendHeld;
+    QSemaphore releaseAppend;
+
+    int folderState(const QString &path) override
+    {
+        return call(QStringLiteral("folderState"), path, [&] { return m_real.folderState(path); });
+    }
+    int makeFolder(const QString &path) override
+    {
+        return call(QStringLiteral("makeFolder"), path, [&] { return m_real.makeFolder(path); });
+    }
+    int read(const QString &path, qint64 from, qint64 maxBytes, QByteArray &out) override
+    {
+        return call(QStringLiteral("read"), path, [&] { return m_real.read(path, from, maxBytes, out); });
+    }
+    int size(const QString &path, qint64 &size) override
+    {
+        return call(QStringLiteral("size"), path, [&] { return m_real.size(path, size); });
+    }
+    int append(const QString &path, const QByteArray &bytes) override
+    {
+        if (holdAppends) {
+            appendHeld.release();
+            releaseAppend.acquire();
+        }
+        return call(QStringLiteral("append"), path, [&] { return m_real.append(path, bytes); });
+    }
+    int createExclusive(const QString &path) override
+    {
+        return call(QStringLiteral("createExclusive"), path, [&] { return m_real.createExclusive(path); });
+    }
+    int remove(const QString &path) override
+    {
+        return call(QStringLiteral("remove"), path, [&] { return m_real.remove(path); });
+    }
+    int replace(const QString &path, const QByteArray &bytes) override
+    {
+        return call(QStringLiteral("replace"), path, [&] { return m_real.replace(path, bytes); });
+    }
+
+private:
+    int call(const QString &name, const QString &path, const std::function<int()> &real)
+    {
+        Fault before, after;
+        {
+            const std::lock_guard lock(m_mutex);
+            before = m_before;
+            after = m_after;
+        }
+        if (before) {
+            if (const int error = before(name, path))
+                return error;
+        }
+        const int result = real();
+        if (!result && after)
+            return after(name, path);
+        return result;
+    }
+
+    FileRecordStorage m_real;
+    std::mutex m_mutex;
+    Fault m_before, m_after;
+};
+
+// A full disk: the process may write no more than `bytes` into any file.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG instead
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+
+class Delivery : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(share()));
+        ASSERT_FALSE(journal.open());
+        delivery = make();
+        delivery->setFolder(results());
+    }
+    QString share() const { return dir.filePath(QStringLiteral("share")); }
+    QString results() const { return dir.filePath(QStringLiteral("share/結果")); }
+    QString data() const { return dir.filePath(QStringLiteral("data")); }
+    std::unique_ptr<RunDelivery> make()
+    {
+        auto made = std::make_unique<RunDelivery>(journal, storage, QStringLiteral("PC-07"), 60000);
+        QObject::connect(made.get(), &RunDelivery::statusChanged,
+                         [this](const DeliveryStatus &status) { statuses.push_back(status); });
+        return made;
+    }
+    // A run of the pupil named name, kept in the journal as the window keeps it.
+    void record(const QString &name)
+    {
+        const RunRecord run{QDateTime(QDate(2026, 12, 14), QTime(10, 0)),
+                            {QStringLiteral("２年"), 1201, name},
+                            {StimulusKind::Light, {250, 260, 270, 280, 290}, 5, true, 0},
+                            QStringLiteral("PC-07"),
+                            QStringLiteral("Ver 0.5"),
+                            RunId()};
+        ASSERT_FALSE(journal.add(RunRecordLine(run).toUtf8()));
+    }
+    // The pupils' names in the results folder, as the reader finds them.
+    std::multiset<QString> delivered(int skippedLines = 0) const
+    {
+        const ResultsRead read = ReadResultsFolder(results());
+        EXPECT_EQ(read.skippedLines, skippedLines);
+        std::multiset<QString> names;
+        for (const RecordedRun &run : read.runs)
+            names.insert(run.name);
+        return names;
+    }
+    QString fileName(const QString &suffix = {}) const
+    {
+        return QDir(results()).filePath(
+            RunRecordFileName(QDate(2026, 12, 14), QStringLiteral("PC-07"), journal.installId() + suffix));
+    }
+    int toldTimes() const
+    {
+        return int(std::count_if(statuses.begin(), statuses.end(),
+                                 [](const DeliveryStatus &s) { return s.firstFailure; }));
+    }
+
+    QTemporaryDir dir;
+    FileRecordStorage local;
+    FaultyStorage storage;
+    RunJournal journal{dir.filePath(QStringLiteral("data")), local};
+    std::vector<DeliveryStatus> statuses;
+    std::unique_ptr<RunDelivery> delivery;
+};
+
+using Names = std::multiset<QString>;
+
+TEST_F(Delivery, EveryRunReachesTheFolderOnceAndTheJournalKeepsACopy)
+{
+    record(QStringLiteral("山田"));
+    record(QStringLiteral("=HYPERLINK(\"http://x\",\"x\")"));
+    delivery->deliver();
+    delivery->deliver();
+    EXPECT_EQ(delivered(), (Names{QStringLiteral("山田"), QStringLiteral("=HYPERLINK(\"http://x\",\"x\")")}));
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.back().pending, 0);
+    EXPECT_FALSE(statuses.back().error);
+    EXPECT_TRUE(QFile::exists(fileName()));
+    // The local copy is a results file of its own that the reader reads.
+    QFile copy(journal.journalPath());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ParseResultsFile(copy.readAll()).runs.size(), 2u);
+    // The installation keeps its id from one start to the next.
+    RunJournal again(data(), local);
+    ASSERT_FALSE(again.open());
+    EXPECT_EQ(again.installId(), journal.installId());
+    EXPECT_EQ(journal.installId().size(), 6);
+}
+
+// A crash between the append and the journal's mark, or an append that
+// reached the share although its reply was lost, delivers the run again:
+// it is found in the file and not written twice.
+TEST_F(Delivery, ARunDeliveredBeforeACrashOrALostReplyIsNotWrittenTwice)
+{
+    record(QStringLiteral("山田"));
+    delivery->deliver();
+    ASSERT_EQ(local.replace(data() + QStringLiteral("/delivered"), "0\n"), 0); // the mark never moved
+    record(QStringLiteral("佐藤"));
+    auto restarted = make();
+    restarted->setFolder(results());
+    EXPECT_EQ(delivered(), (Names{QStringLiteral("山田"), QStringLiteral("佐藤")}));
+
+    // The share took the run, but the reply was lost.
+    storage.setFaults({}, [](const QString &call, const QString &) { return call == u"append" ? EIO : 0; });
+    record(QStringLiteral("鈴木"));
+    restarted->deliver();
+    EXPECT_EQ(statuses.back().pending, 1);
+    storage.setFaults({});
+    restarted->deliver();
+    EXPECT_EQ(statuses.back().pending, 0);
+    EXPECT_EQ(delivered(), (Names{QStringLiteral("山田"), QStringLiteral("佐藤"), QStringLiteral("鈴木")}));
+}
+
+// Each fault, through the seam: the runs wait with the reason, the teacher
+// is told once however often it is tried, and all arrive once it is gone.
+TEST_F(Delivery, EveryFaultIsToldOnceAndNoRunIsLost)
+{
+    const struct {
+        const char *what;
+        QString call;
+        int error;
+    } faults[] = {
+        {"no permission", QStringLiteral("createExclusive"), EACCES},
+        {"disk full", QStringLiteral("append"), ENOSPC},
+        {"network gone", QStringLiteral("read"), ENOTCONN},
+        {"share not reachable", QStringLiteral("folderState"), EHOSTDOWN},
+    };
+    Names names;
+    int episodes = 0;
+    for (const auto &fault : faults) {
+        SCOPED_TRACE(fault.what);
+        storage.setFaults(
+            [&fault](const QString &call, const QString &) { return call == fault.call ? fault.error : 0; });
+        for (int run = 0; run < 3; ++run) {
+            const QString name = QStringLiteral("%1-%2").arg(QLatin1String(fault.what)).arg(run);
+            record(name);
+            names.insert(name);
+            delivery->deliver();
+            ASSERT_TRUE(statuses.back().error);
+            EXPECT_EQ(statuses.back().error->osError, fault.error);
+            EXPECT_TRUE(statuses.back().error->path.startsWith(QDir::toNativeSeparators(share())))
+                << statuses.back().error->path.toStdString();
+            EXPECT_EQ(statuses.back().pending, run + 1);
+            EXPECT_EQ(statuses.back().folder, QDir::toNativeSeparators(results()));
+        }
+        EXPECT_EQ(toldTimes(), ++episodes);
+        storage.setFaults({});
+        delivery->deliver();
+        EXPECT_FALSE(statuses.back().error);
+        EXPECT_EQ(statuses.back().pending, 0);
+        EXPECT_EQ(delivered(), names);
+    }
+}
+
+// A full disk for real (the process' file size limit): the last line is cut;
+// once there is room again the run comes whole on a line of its own, and the
+// cut line costs only itself.
+TEST_F(Delivery, AFullDiskCutsALineThatCostsOnlyItself)
+{
+    record(QStringLiteral("山田"));
+    delivery->deliver();
+    const qint64 before = QFileInfo(fileName()).size();
+    record(QStringLiteral("佐藤"));
+    {
+        const FileSizeLimit full(rlim_t(before + 20));
+        delivery->deliver();
+    }
+    ASSERT_TRUE(statuses.back().error);
+    EXPECT_EQ(statuses.back().error->osError, EFBIG);
+    EXPECT_EQ(statuses.back().error->path, QDir::toNativeSeparators(fileName()));
+    EXPECT_EQ(QFileInfo(fileName()).size(), before + 20);
+    record(QStringLiteral("鈴木"));
+    delivery->deliver();
+    EXPECT_EQ(delivered(1), (Names{QStringLiteral("山田"), QStringLiteral("佐藤"), QStringLiteral("鈴木")}));
+    EXPECT_EQ(toldTimes(), 1);
+}
+
+// A results folder the user may not write, for real; root may write anywhere.
+TEST_F(Delivery, AReadOnlyFolderKeepsTheRunsUntilItMayBeWritten)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into a read-only folder; the seam's table covers EACCES";
+    ASSERT_TRUE(QDir().mkpath(results()));
+    QFile::setPermissions(results(), QFile::ReadOwner | QFile::ExeOwner);
+    record(QStringLiteral("山田"));
+    delivery->deliver();
+    ASSERT_TRUE(statuses.back().error);
+    EXPECT_EQ(statuses.back().error->osError, EACCES);
+    EXPECT_EQ(statuses.back().pending, 1);
+    QFile::setPermissions(results(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    delivery->deliver();
+    EXPECT_EQ(delivered(), Names{QStringLiteral("山田")});
+}
+
+// The folder removed while the program runs is made again; a folder whose
+// parent is gone too (a share not mounted) is not, as that would fill the
+// empty mount point on the local disk.
+TEST_F(Delivery, AMissingFolderIsMadeOnlyWhereItsParentIs)
+{
+    record(QStringLiteral("山田"));
+    delivery->deliver();
+    ASSERT_TRUE(QDir(results()).removeRecursively());
+    record(QStringLiteral("佐藤"));
+    delivery->deliver();
+    EXPECT_EQ(delivered(), Names{QStringLiteral("佐藤")});
+
+    ASSERT_TRUE(QDir(share()).removeRecursively());
+    record(QStringLiteral("鈴木"));
+    delivery->deliver();
+    ASSERT_TRUE(statuses.back().error);
+    EXPECT_EQ(statuses.back().error->osError, ENOENT);
+    EXPECT_EQ(statuses.back().error->path, QDir::toNativeSeparators(results()));
+    EXPECT_FALSE(QFileInfo::exists(share()));
+    ASSERT_TRUE(QDir().mkpath(share())); // mounted again
+    delivery->deliver();
+    EXPECT_EQ(delivered(), Names{QStringLiteral("鈴木")});
+}
+
+// A share that hangs holds only the delivery's thread: runs go on being
+// kept in the journal, and all arrive once when it answers again.
+TEST_F(Delivery, AShareThatHangsHoldsNoOneButTheDelivery)
+{
+    QThread thread;
+    delivery->moveToThread(&thread);
+    thread.start();
+    storage.holdAppends = true;
+    record(QStringLiteral("山田"));
+    QMetaObject::invokeMethod(delivery.get(), &RunDelivery::deliver);
+    storage.appendHeld.acquire(); // the delivery now hangs in its write
+    for (const QString &name : {QStringLiteral("佐藤"), QStringLiteral("鈴木")}) {
+        record(name);
+        QMetaObject::invokeMethod(delivery.get(), &RunDelivery::deliver);
+    }
+    QFile copy(journal.journalPath());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ParseResultsFile(copy.readAll()).runs.size(), 3u);
+    storage.holdAppends = false;
+    storage.releaseAppend.release();
+    QMetaObject::invokeMethod(delivery.get(), &RunDelivery::deliver, Qt::BlockingQueuedConnection);
+    thread.quit();
+    thread.wait();
+    EXPECT_EQ(delivered(), (Names{QStringLiteral("山田"), QStringLiteral("佐藤"), QStringLiteral("鈴木")}));
+    EXPECT_EQ(statuses.back().pending, 0);
+    EXPECT_EQ(toldTimes(), 0);
+}
+
+// Only files in the program's own format are appended to; one that another
+// program saved again, or that another copy holds, is left as it is.
+TEST_F(Delivery, FilesOfOthersAreLeftAndANewOneIsStartedBeside)
+{
+    ASSERT_TRUE(QDir().mkpath(results()));
+    const QString excelLine = QStringLiteral(
+        "2026-12-14 09:00:00,２年,1201,前の人,光,250,260,270,280,290,270,完了,0,0,PC-07,Ver 0.5\r\n");
+    const QByteArray resaved = *EncodeText(
+        RunRecordHeader().section(u',', 0, 15) + QStringLiteral("\r\n") + excelLine, TextEncoding::Cp932);
+    QFile excel(fileName());
+    ASSERT_TRUE(excel.open(QIODevice::WriteOnly));
+    excel.write(resaved);
+    excel.close();
+    // Another copy with the same id is writing into the second file now.
+    ASSERT_EQ(local.createExclusive(QDir(results()).filePath(
+                  QStringLiteral(".") + QFileInfo(fileName(QStringLiteral("-2"))).fileName()
+                  + QStringLiteral(".lock"))),
+              0);
+    record(QStringLiteral("山田"));
+    delivery->deliver();
+    EXPECT_EQ(statuses.back().pending, 0);
+    QFile kept(fileName());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), resaved);
+    EXPECT_FALSE(QFile::exists(fileName(QStringLiteral("-2"))));
+    EXPECT_TRUE(QFile::exists(fileName(QStringLiteral("-3"))));
+    EXPECT_EQ(delivered(), (Names{QStringLiteral("前の人"), QStringLiteral("山田")}));
+}
+
+// Two copies that believe they are the same computer (same name, same
+// installation id, as cloned computers are) record into one folder at the
+// same time, each as a process of its own.
+TEST(DeliveryProcesses, TwoClonedComputersRecordingAtOnceMixNothing)
+{
+    QTemporaryDir dir;
+    const QString results = dir.filePath(QStringLiteral("結果"));
+    ASSERT_TRUE(QDir().mkpath(results));
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (const QString &name : {QStringLiteral("甲"), QStringLiteral("乙")}) {
+        const QString data = dir.filePath(QStringLiteral("data-") + name);
+        ASSERT_TRUE(QDir().mkpath(data));
+        QFile id(data + QStringLiteral("/install-id"));
+        ASSERT_TRUE(id.open(QIODevice::WriteOnly));
+        id.write("cl0ned\n");
+        id.close();
+        auto writer = std::make_unique<QProcess>();
+        writer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        writer->start(QStringLiteral(MILTOA_RECORD_WRITER), {data, results, name, QStringLiteral("200")});
+        writers.push_back(std::move(writer));
+    }
+    for (auto &writer : writers) {
+        ASSERT_TRUE(writer->waitForFinished(100000));
+        EXPECT_EQ(writer->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(writer->exitCode(), 0);
+    }
+    const ResultsRead read = ReadResultsFolder(results);
+    EXPECT_EQ(read.skippedLines, 0);
+    ASSERT_EQ(read.runs.size(), 400u);
+    std::set<QString> names;
+    for (const RecordedRun &run : read.runs) {
+        EXPECT_EQ(run.name.left(1) + QString::number(run.studentNo), run.name);
+        EXPECT_EQ(run.times[4], 290);
+        names.insert(run.name);
+    }
+    EXPECT_EQ(names.size(), 400u);
+    for (const QString &file : QDir(results).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_TRUE(file.contains(QStringLiteral("_PC-07_cl0ned"))) << file.toStdString();
+}
+
+} // namespace
