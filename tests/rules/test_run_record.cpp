@@ -4,6 +4,7 @@
 #include "rules/CsvCell.h"
 #include "rules/ResultsReader.h"
 #include "rules/RunRecord.h"
+#include "rules/TextCodec.h"
 
 #include "QtPrinters.h"
 
@@ -88,6 +89,8 @@ TEST(RunRecord, FileNamesAndFolders)
               QStringLiteral("反応時間_2026-12-14_PC-07.csv"));
     EXPECT_EQ(RunRecordFileName(QDate(2026, 1, 2), QStringLiteral("a/b:c")),
               QStringLiteral("反応時間_2026-01-02_a_b_c.csv"));
+    EXPECT_EQ(RunRecordFileName(QDate(2026, 12, 14), QStringLiteral("PC-07"), QStringLiteral("k3f9a2-2")),
+              QStringLiteral("反応時間_2026-12-14_PC-07_k3f9a2-2.csv"));
     EXPECT_EQ(ResultsFolder(QString(), QStringLiteral("/class/")),
               QStringLiteral("/class/結果") + QDir::separator());
     EXPECT_EQ(ResultsFolder(QStringLiteral("/shared/3-1"), QStringLiteral("/class/")),
@@ -107,6 +110,73 @@ TEST(RunRecord, AppendsToTheDaysFileWithOneHeader)
     EXPECT_EQ(bytes,
               QByteArray("\xEF\xBB\xBF") + RunRecordHeader().toUtf8() + RunRecordLine(Record(done)).toUtf8()
                   + RunRecordLine(Record(done, QStringLiteral("佐藤"))).toUtf8());
+}
+
+// What is appended to a file as it stands: a line is a line whatever the
+// file's last line looks like; only the program's own files are appended to.
+TEST(RunRecord, AppendingToFilesAsTheyStand)
+{
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray header = RunRecordHeader().toUtf8();
+    const QByteArray line
+        = RunRecordLine(Record({StimulusKind::Light, {250, 260, 270, 281, 300}, 5, true, 0})).toUtf8();
+    const QByteArray firstHeader = header.left(header.indexOf(",記録ID")) + "\r\n";
+    const QByteArray older
+        = "2026-12-14 09:00:00,２年,1201,前,光,250,260,270,281,300,272,完了,0,0,PC-07,Ver 0.4\r\n";
+    const struct {
+        const char *what;
+        QByteArray file;
+        bool own;
+        QByteArray appended;
+    } cases[] = {
+        {"a new file", {}, true, bom + header + line},
+        {"a whole file", bom + header + line, true, line},
+        {"a file of the first versions", bom + firstHeader + older, true, line},
+        {"a last line cut by a crash", bom + header + line.left(30), true, "\r\n" + line},
+        {"a last line cut inside a character", bom + header + line.left(24), true, "\r\n" + line},
+        {"saved again without the BOM", header + line, false, {}},
+        {"saved again in code page 932",
+         *EncodeText(QString::fromUtf8(header + line), TextEncoding::Cp932),
+         false,
+         {}},
+        {"some other file", bom + "name,time\r\n", false, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(IsOwnRecordFile(c.file), c.own);
+        if (!c.own)
+            continue;
+        const QByteArray after = c.file + RecordAppendBytes(c.file, line);
+        EXPECT_EQ(after.mid(c.file.size()), c.appended);
+        // The new run reads back whatever came before it.
+        const ResultsRead read = ParseResultsFile(after);
+        ASSERT_FALSE(read.runs.empty());
+        EXPECT_EQ(read.runs.back().name, QStringLiteral("山田太郎"));
+        EXPECT_EQ(read.runs.back().times[4], 300);
+    }
+}
+
+TEST(RunRecord, RunIdsAreFoundOnlyAtTheEndOfAWholeLine)
+{
+    const QString id = RunId();
+    EXPECT_EQ(id.size(), 16);
+    EXPECT_NE(id, RunId());
+    const QByteArray line = RunRecordLine(Record({StimulusKind::Sound, {}, 0, false, 0})).toUtf8();
+    const struct {
+        QByteArray line;
+        QString id;
+    } cases[] = {
+        {line, QStringLiteral("00c0ffee12345678")},
+        {line.left(line.size() - 2), {}}, // no line end yet: still in writing
+        {line.left(line.size() - 5) + "\r\n", {}},
+        {RunRecordHeader().toUtf8(), {}},
+        {"2026-12-14 10:05:09,x,00C0FFEE12345678\r\n", {}},
+        {"00c0ffee12345678\r\n", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        EXPECT_EQ(RunIdOfLine(c.line), c.id);
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "rules/AppInfo.h"
 #include "rules/IniFile.h"
 #include "rules/Paths.h"
+#include "rules/ResultsReader.h"
 #include "rules/RunRecord.h"
 #include "rules/Session.h"
 #include "rules/TextRules.h"
@@ -261,6 +262,54 @@ TEST_F(Windows, ACancelledStartEndsTheProgramAndSavesTheSettings)
     EXPECT_EQ(quitting.count(), 1);
     EXPECT_FALSE(title.isVisible());
     EXPECT_EQ(LoadRosterDir(settingsFile(), QStringLiteral("/d/")), IncludeBackslash(scratch.path()));
+}
+
+// Runs that cannot reach the results folder wait in the journal: the title
+// window counts them quietly, says the reason once, and says so again when
+// the program ends with runs still waiting.
+TEST_F(Windows, RunsWaitingForTheResultsFolderAreShownAndToldOnce)
+{
+    const QString share = scratch.filePath(QStringLiteral("share"));
+    const QString results = share + QStringLiteral("/結果/");
+    FileSettingsStorage settingsFiles;
+    ASSERT_TRUE(SaveDirectories(settingsFile(), session.rosterDir, results, settingsFiles));
+    auto answered = OnNextModal([](QWidget *modal) {
+        auto *dialog = qobject_cast<SubjectDialog *>(modal);
+        ASSERT_TRUE(dialog);
+        QTest::sendKeyEvent(QTest::Click, dialog->nameField, Qt::Key_unknown, QStringLiteral("山田"),
+                            Qt::NoModifier);
+        QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+    });
+    ASSERT_FALSE(journal.open());
+    TitleWindow title(session, boxes, sound, settings(), journal, delivery);
+    ASSERT_TRUE(*answered);
+    messages.clear();
+    const RunOutcome run{StimulusKind::Light, {250, 260, 270, 280, 290}, 5, true, 0};
+    for (int i = 0; i < 2; ++i) {
+        title.recordRun(run);
+        QCoreApplication::sendPostedEvents(); // the delivery runs on this thread here
+    }
+    EXPECT_TRUE(title.pendingRunsLabel->isVisibleTo(&title));
+    EXPECT_EQ(title.pendingRunsLabel->text(), QStringLiteral("未送信の記録：２件"));
+    EXPECT_TRUE(title.pendingRunsLabel->toolTip().contains(
+        QDir::toNativeSeparators(share + QStringLiteral("/結果"))));
+    EXPECT_TRUE(title.pendingRunsLabel->toolTip().contains(QStringLiteral("フォルダーが見つかりません")));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, Kind::Error);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("フォルダーが見つかりません")))
+        << messages[0].text.toStdString();
+
+    title.close();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].kind, Kind::Notice);
+    EXPECT_TRUE(messages[1].text.contains(QStringLiteral("２件"))) << messages[1].text.toStdString();
+
+    // The share is back: both runs arrive, and the count goes away.
+    ASSERT_TRUE(QDir().mkpath(share));
+    delivery.deliver();
+    EXPECT_FALSE(title.pendingRunsLabel->isVisibleTo(&title));
+    EXPECT_EQ(ReadResultsFolder(results).runs.size(), 2u);
+    EXPECT_EQ(messages.size(), 2u);
 }
 
 TEST_F(Windows, EscapeDoesNothingInDialogsWithoutACancelButton)
