@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
@@ -48,6 +49,37 @@ QString FigureText(const QString &kind, const std::optional<double> &mean,
         return kind + QStringLiteral("：記録なし");
     return QStringLiteral("%1：平均 %2 ms・中央値 %3 ms（%4人）")
         .arg(kind, QString::number(*mean, 'f', 0), QString::number(*median, 'f', 0), QString::number(pupils));
+}
+
+// The file (or the folder itself) and why it could not be read.
+QString UnreadableText(const UnreadableFile &file, const QString &folder)
+{
+    const QString where = file.fileName.isEmpty()
+        ? ClassOverviewWindow::tr("結果フォルダー %1").arg(QDir::toNativeSeparators(folder))
+        : file.fileName;
+    QString reason;
+    switch (file.failure) {
+    case ReadFailure::Missing:
+        reason = ClassOverviewWindow::tr("見つかりません");
+        break;
+    case ReadFailure::NotAFolder:
+        reason = ClassOverviewWindow::tr("フォルダーではありません");
+        break;
+    case ReadFailure::NotRegularFile:
+        reason = ClassOverviewWindow::tr("ふつうのファイルではありません");
+        break;
+    case ReadFailure::TooLarge:
+        reason = ClassOverviewWindow::tr("%1 MB を超えているため読みませんでした")
+                     .arg(ResultsFileMaxBytes / (1024 * 1024));
+        break;
+    case ReadFailure::NotPermitted:
+        reason = ClassOverviewWindow::tr("読み取りが許可されていません");
+        break;
+    case ReadFailure::SystemError:
+        reason = ClassOverviewWindow::tr("読み取れませんでした（%1）").arg(file.systemReason);
+        break;
+    }
+    return ClassOverviewWindow::tr("%1：%2").arg(where, reason);
 }
 
 } // namespace
@@ -107,6 +139,17 @@ ClassOverviewWindow::ClassOverviewWindow(const QString &resultsFolder, ResultsPr
 
     figuresLabel = new QLabel(this);
     figuresLabel->setObjectName(QStringLiteral("figures"));
+    unreadableList = new QListWidget(this);
+    unreadableList->setObjectName(QStringLiteral("unreadable"));
+    unreadableList->setAccessibleName(tr("読めなかったファイル"));
+    for (const UnreadableFile &file : m_read.unreadableFiles)
+        unreadableList->addItem(UnreadableText(file, m_folder));
+    // At most four rows high; more scroll.
+    if (unreadableList->count() > 0)
+        unreadableList->setMaximumHeight(unreadableList->sizeHintForRow(0)
+                                             * std::min(unreadableList->count(), 4)
+                                         + 2 * unreadableList->frameWidth());
+    unreadableList->setVisible(unreadableList->count() > 0);
     exportButton = new QPushButton(QStringLiteral("CSVに書き出す"), this);
     printButton = new QPushButton(QStringLiteral("印刷"), this);
     auto *closeButton = new QPushButton(QStringLiteral("閉じる"), this);
@@ -131,6 +174,7 @@ ClassOverviewWindow::ClassOverviewWindow(const QString &resultsFolder, ResultsPr
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addLayout(middle, 1);
+    layout->addWidget(unreadableList);
     layout->addLayout(buttons);
 
     connect(fromDate, &QDateEdit::dateChanged, this, &ClassOverviewWindow::refresh);
@@ -221,10 +265,10 @@ void ClassOverviewWindow::refresh()
         + QStringLiteral("　　")
         + FigureText(QStringLiteral("音"), figures.soundMean, figures.soundMedian,
                      figures.soundAverages.size());
-    if (m_read.skippedLines > 0 || m_read.unreadableFiles > 0)
-        text += QStringLiteral("\n読み飛ばした行 %1、読めなかったファイル %2")
+    if (m_read.skippedLines > 0 || !m_read.unreadableFiles.empty())
+        text += tr("\n読み飛ばした行 %1、読めなかったファイル %2")
                     .arg(m_read.skippedLines)
-                    .arg(m_read.unreadableFiles);
+                    .arg(m_read.unreadableFiles.size());
     figuresLabel->setText(text);
 }
 

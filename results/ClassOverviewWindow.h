@@ -3,7 +3,8 @@
 // for a date range and a grade: a sortable table of pupils, a box plot of the
 // pupils' light and sound averages with the class means marked, the class
 // mean and median of each kind. The table can be saved as CSV, and the
-// table and chart printed on one page.
+// table and chart printed on one page. Files that could not be read are
+// listed with the reason.
 
 #include "rules/ClassOverview.h"
 
@@ -15,6 +16,7 @@ class QChartView;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QTableWidget;
 class ResultsPrinter;
@@ -32,6 +34,7 @@ public:
     QTableWidget *pupilTable = nullptr;
     QChartView *chartView = nullptr;
     QLabel *figuresLabel = nullptr;
+    QListWidget *unreadableList = nullptr; // hidden while every file was read
     QPushButton *exportButton = nullptr;
     QPushButton *printButton = nullptr;
 

@@ -9,80 +9,87 @@
 #include <QStringList>
 
 #include <map>
+#include <utility>
 
 namespace {
 
-constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
+constexpr qint64 SliceBytes = 64 * 1024;
+// A run's line is about 100 bytes; a longer line is junk and is skipped
+// without being kept whole.
+constexpr qsizetype MaxLineBytes = 64 * 1024;
+// A quoted field may hold line breaks; one left open by a cut line would
+// swallow every line after it, so a record ends after this many lines.
+constexpr size_t MaxRecordLines = 16;
 
-struct CsvRecord {
-    QStringList fields;
-    bool ended = true; // closed by a line end (not cut off by the file's end)
+// The fields of one record by the CSV rules, given a line at a time:
+// commas, double quotes (doubled inside), line breaks inside quotes; CR
+// before the line end dropped. Unquoted fields are taken as slices of the
+// line.
+class CsvFields
+{
+public:
+    // The line without its LF; false while a quoted field is still open.
+    bool add(QStringView line)
+    {
+        const qsizetype size = line.size();
+        qsizetype i = 0;
+        bool fieldStart = !m_quoted;
+        if (m_quoted)
+            m_field += u'\n';
+        for (;;) {
+            if (fieldStart && i < size && line[i] == u'"') {
+                m_quoted = true;
+                ++i;
+            }
+            while (m_quoted) {
+                const qsizetype quote = line.indexOf(u'"', i);
+                if (quote < 0) {
+                    m_field += line.mid(i);
+                    return false;
+                }
+                m_field += line.mid(i, quote - i);
+                i = quote + 1;
+                if (i < size && line[i] == u'"') {
+                    m_field += u'"';
+                    ++i;
+                } else {
+                    m_quoted = false;
+                }
+            }
+            qsizetype end = line.indexOf(u',', i);
+            if (end < 0)
+                end = size;
+            m_field += line.mid(i, end - i);
+            if (end == size) {
+                if (m_field.endsWith(u'\r'))
+                    m_field.chop(1);
+                m_fields << std::exchange(m_field, QString());
+                return true;
+            }
+            m_fields << std::exchange(m_field, QString());
+            i = end + 1;
+            fieldStart = true;
+        }
+    }
+    bool open() const { return m_quoted; }
+    // The record's fields, a field still open included; starts the next.
+    QStringList take()
+    {
+        if (m_quoted)
+            m_fields << std::exchange(m_field, QString());
+        m_quoted = false;
+        return std::exchange(m_fields, QStringList());
+    }
+
+private:
+    QStringList m_fields;
+    QString m_field;
+    bool m_quoted = false;
 };
 
-// Records by the CSV rules: commas, double quotes (doubled inside), line
-// breaks inside quotes; CR before LF dropped. Unquoted fields are taken as
-// slices of the text: a school year's files hold a hundred thousand lines.
-std::vector<CsvRecord> SplitCsv(const QString &text)
+bool IsBlank(const QStringList &record)
 {
-    std::vector<CsvRecord> records;
-    CsvRecord record;
-    const qsizetype size = text.size();
-    qsizetype i = 0;
-    bool lineOpen = false;
-    while (i < size) {
-        lineOpen = true;
-        QString field;
-        if (text[i] == u'"') {
-            ++i;
-            for (;;) {
-                const qsizetype quote = text.indexOf(u'"', i);
-                if (quote < 0) { // open to the end: the rest is this field
-                    field += QStringView(text).mid(i);
-                    i = size;
-                    break;
-                }
-                field += QStringView(text).mid(i, quote - i);
-                i = quote + 1;
-                if (i < size && text[i] == u'"') {
-                    field += u'"';
-                    ++i;
-                    continue;
-                }
-                break;
-            }
-        }
-        qsizetype end = i;
-        while (end < size && text[end] != u',' && text[end] != u'\n')
-            ++end;
-        field += QStringView(text).mid(i, end - i);
-        i = end;
-        if (i < size && text[i] == u',') {
-            record.fields << field;
-            ++i;
-            if (i == size)
-                record.fields << QString();
-            continue;
-        }
-        if (field.endsWith(u'\r'))
-            field.chop(1);
-        record.fields << field;
-        if (i < size) { // a line end
-            ++i;
-            records.push_back(std::move(record));
-            record = {};
-            lineOpen = false;
-        }
-    }
-    if (lineOpen) {
-        record.ended = false;
-        records.push_back(std::move(record));
-    }
-    return records;
-}
-
-bool IsBlank(const CsvRecord &record)
-{
-    for (const QString &field : record.fields)
+    for (const QString &field : record)
         if (!field.trimmed().isEmpty())
             return false;
     return true;
@@ -133,92 +140,256 @@ std::optional<int> ParseCount(const QString &text, bool &ok)
     return value;
 }
 
+// Each known column's place, found once in the header: -1 where the file
+// has none.
+struct Columns {
+    explicit Columns(const QStringList &header)
+    {
+        std::map<QString, qsizetype> column;
+        for (qsizetype c = 0; c < header.size(); ++c) {
+            const QString name = header[c].trimmed();
+            column.emplace(name, c);
+            if (!name.isEmpty())
+                count = c + 1;
+        }
+        const auto place = [&column](const QString &name) -> qsizetype {
+            const auto found = column.find(name);
+            return found == column.end() ? -1 : found->second;
+        };
+        whenAt = place(QStringLiteral("日時"));
+        kindAt = place(QStringLiteral("刺激"));
+        gradeAt = place(QStringLiteral("学年"));
+        numberAt = place(QStringLiteral("番号"));
+        nameAt = place(QStringLiteral("氏名"));
+        outcomeAt = place(QStringLiteral("結果"));
+        falseStartsAt = place(QStringLiteral("フライング回数"));
+        computerAt = place(QStringLiteral("コンピューター"));
+        for (int trial = 0; trial < 5; ++trial)
+            timeAt[size_t(trial)] = place(QStringLiteral("%1回目(ms)").arg(trial + 1));
+    }
+
+    qsizetype count = 0; // up to the last named column
+    qsizetype whenAt, kindAt, gradeAt, numberAt, nameAt, outcomeAt, falseStartsAt, computerAt;
+    std::array<qsizetype, 5> timeAt{};
+};
+
+// A run's line has a field for every column of the header: a line cut short
+// has not, also when a line end was added after it.
+std::optional<RecordedRun> RunOf(const QStringList &record, const Columns &columns)
+{
+    const auto at = [&record](qsizetype index) {
+        return index >= 0 && index < record.size() ? record[index] : QString();
+    };
+    if (columns.whenAt < 0 || columns.kindAt < 0 || record.size() < columns.count)
+        return std::nullopt;
+    const auto when = ParseWhen(at(columns.whenAt));
+    const QString kind = at(columns.kindAt).trimmed();
+    if (!when || !(kind.startsWith(u'光') || kind.startsWith(u'音')))
+        return std::nullopt;
+    RecordedRun run;
+    run.when = *when;
+    run.kind = kind.startsWith(u'光') ? StimulusKind::Light : StimulusKind::Sound;
+    run.gradeText = CsvCellValue(at(columns.gradeAt).trimmed());
+    run.name = CsvCellValue(at(columns.nameAt).trimmed());
+    run.computer = CsvCellValue(at(columns.computerAt).trimmed());
+    bool ok = true;
+    run.studentNo = ParseCount(at(columns.numberAt), ok).value_or(0);
+    int measured = 0;
+    for (size_t trial = 0; trial < 5; ++trial) {
+        run.times[trial] = ParseCount(at(columns.timeAt[trial]), ok);
+        measured += run.times[trial] ? 1 : 0;
+    }
+    run.falseStarts = ParseCount(at(columns.falseStartsAt), ok).value_or(0);
+    run.completed
+        = columns.outcomeAt >= 0 ? at(columns.outcomeAt).trimmed() == QStringLiteral("完了") : measured == 5;
+    if (!ok)
+        return std::nullopt;
+    return run;
+}
+
+// Strict UTF-8, else code page 932, which takes any bytes.
+QString DecodeLine(QByteArrayView bytes)
+{
+    DecodedText utf8 = DecodeText(bytes, TextEncoding::Utf8);
+    return utf8.broken ? DecodeText(bytes, TextEncoding::Cp932).text : std::move(utf8.text);
+}
+
+// One file's runs, from its bytes given in slices of any size.
+class ResultsParser
+{
+public:
+    explicit ResultsParser(ResultsRead &read)
+        : m_read(read)
+    {
+    }
+
+    void feed(QByteArrayView bytes)
+    {
+        for (;;) {
+            const qsizetype lineEnd = bytes.indexOf('\n');
+            if (lineEnd < 0) {
+                keep(bytes);
+                return;
+            }
+            endLine(bytes.first(lineEnd));
+            bytes = bytes.sliced(lineEnd + 1);
+        }
+    }
+
+    void finish()
+    {
+        if (m_overlong || !m_pending.isEmpty())
+            endLine({});
+        while (!m_open.empty())
+            closeRecord();
+    }
+
+private:
+    void keep(QByteArrayView part)
+    {
+        if (!m_overlong && m_pending.size() + part.size() > MaxLineBytes) {
+            m_overlong = true;
+            m_pending.clear();
+        }
+        if (!m_overlong)
+            m_pending += part;
+    }
+
+    void endLine(QByteArrayView tail)
+    {
+        keep(tail);
+        if (m_overlong) {
+            // Junk: it ends a record left open, and counts as one line.
+            while (!m_open.empty())
+                closeRecord();
+            ++m_read.skippedLines;
+        } else {
+            QByteArrayView bytes = m_pending;
+            if (m_firstLine && bytes.startsWith(Utf8Bom()))
+                bytes = bytes.sliced(Utf8Bom().size());
+            addLine(DecodeLine(bytes));
+        }
+        m_firstLine = false;
+        m_overlong = false;
+        m_pending.clear();
+    }
+
+    void addLine(QString line)
+    {
+        m_open.push_back(std::move(line));
+        if (m_fields.add(m_open.back()) || m_open.size() == MaxRecordLines)
+            closeRecord();
+    }
+
+    // A record of several lines is taken whole only when its quotes close
+    // and it reads as a run; else its first line is taken as a cut record
+    // of its own (a quote left open by a cut line) and the lines after it
+    // are read afresh.
+    void closeRecord()
+    {
+        const bool open = m_fields.open();
+        const QStringList record = m_fields.take();
+        std::vector<QString> lines = std::exchange(m_open, {});
+        if ((lines.size() == 1 || !open) && accept(record))
+            return;
+        if (lines.size() > 1) {
+            CsvFields first;
+            first.add(lines.front());
+            if (!accept(first.take()))
+                ++m_read.skippedLines;
+            for (size_t i = 1; i < lines.size(); ++i)
+                addLine(std::move(lines[i]));
+            return;
+        }
+        ++m_read.skippedLines;
+    }
+
+    // The header, a blank record or a run; false for a broken record.
+    bool accept(const QStringList &record)
+    {
+        if (IsBlank(record))
+            return true;
+        if (!m_columns) {
+            m_columns.emplace(record);
+            return true;
+        }
+        std::optional<RecordedRun> run = RunOf(record, *m_columns);
+        if (!run)
+            return false;
+        m_read.runs.push_back(std::move(*run));
+        return true;
+    }
+
+    ResultsRead &m_read;
+    QByteArray m_pending; // the start of a line that a later slice ends
+    bool m_overlong = false;
+    bool m_firstLine = true;
+    std::vector<QString> m_open; // the lines of the record being read
+    CsvFields m_fields;
+    std::optional<Columns> m_columns;
+};
+
+// Runs of the file go into read; what kept the file from being read whole,
+// if anything, is returned.
+std::optional<UnreadableFile> ReadResultsFile(const QFileInfo &info, ResultsRead &read)
+{
+    const auto failed = [&info](ReadFailure failure, const QString &reason = {}) {
+        return UnreadableFile{info.fileName(), failure, reason};
+    };
+    // Only regular files: a pipe would make the program wait for ever.
+    if (info.exists() && !info.isFile())
+        return failed(ReadFailure::NotRegularFile);
+    if (info.size() > ResultsFileMaxBytes)
+        return failed(ReadFailure::TooLarge);
+    if (info.exists() && !info.isReadable())
+        return failed(ReadFailure::NotPermitted);
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return failed(ReadFailure::SystemError, file.errorString());
+    ResultsParser parser(read);
+    QByteArray slice(SliceBytes, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.read(slice.data(), slice.size());
+        if (got <= 0) {
+            parser.finish();
+            if (got < 0)
+                return failed(ReadFailure::SystemError, file.errorString());
+            return std::nullopt;
+        }
+        parser.feed(QByteArrayView(slice.constData(), got));
+    }
+}
+
 } // namespace
 
 ResultsRead ParseResultsFile(QByteArrayView bytes)
 {
     ResultsRead read;
-    const DecodedText decoded = DecodeText(bytes, DetectTextEncoding(bytes));
-    const std::vector<CsvRecord> records = SplitCsv(decoded.text);
-    std::map<QString, qsizetype> column;
-    size_t i = 0;
-    for (; i < records.size(); ++i) {
-        if (IsBlank(records[i]))
-            continue;
-        for (qsizetype c = 0; c < records[i].fields.size(); ++c)
-            column.emplace(records[i].fields[c].trimmed(), c);
-        ++i;
-        break;
-    }
-    // Each known column's place, found once: -1 where the file has none.
-    const auto place = [&column](const QString &name) -> qsizetype {
-        const auto found = column.find(name);
-        return found == column.end() ? -1 : found->second;
-    };
-    const qsizetype whenAt = place(QStringLiteral("日時")), kindAt = place(QStringLiteral("刺激")),
-                    gradeAt = place(QStringLiteral("学年")), numberAt = place(QStringLiteral("番号")),
-                    nameAt = place(QStringLiteral("氏名")), outcomeAt = place(QStringLiteral("結果")),
-                    falseStartsAt = place(QStringLiteral("フライング回数")),
-                    computerAt = place(QStringLiteral("コンピューター"));
-    std::array<qsizetype, 5> timeAt{};
-    for (int trial = 0; trial < 5; ++trial)
-        timeAt[size_t(trial)] = place(QStringLiteral("%1回目(ms)").arg(trial + 1));
-    const auto at = [](const CsvRecord &record, qsizetype index) {
-        return index >= 0 && index < record.fields.size() ? record.fields[index] : QString();
-    };
-    const bool usable = whenAt >= 0 && kindAt >= 0;
-    for (; i < records.size(); ++i) {
-        const CsvRecord &record = records[i];
-        if (IsBlank(record))
-            continue;
-        bool ok = usable && (record.ended || record.fields.size() >= qsizetype(column.size()));
-        RecordedRun run;
-        if (ok) {
-            const auto when = ParseWhen(at(record, whenAt));
-            const QString kind = at(record, kindAt).trimmed();
-            ok = when && (kind.startsWith(u'光') || kind.startsWith(u'音'));
-            if (ok) {
-                run.when = *when;
-                run.kind = kind.startsWith(u'光') ? StimulusKind::Light : StimulusKind::Sound;
-            }
-        }
-        if (ok) {
-            run.gradeText = CsvCellValue(at(record, gradeAt).trimmed());
-            run.name = CsvCellValue(at(record, nameAt).trimmed());
-            run.computer = CsvCellValue(at(record, computerAt).trimmed());
-            run.studentNo = ParseCount(at(record, numberAt), ok).value_or(0);
-            int measured = 0;
-            for (int trial = 0; trial < 5 && ok; ++trial) {
-                run.times[size_t(trial)] = ParseCount(at(record, timeAt[size_t(trial)]), ok);
-                measured += run.times[size_t(trial)] ? 1 : 0;
-            }
-            run.falseStarts = ParseCount(at(record, falseStartsAt), ok).value_or(0);
-            run.completed
-                = outcomeAt >= 0 ? at(record, outcomeAt).trimmed() == QStringLiteral("完了") : measured == 5;
-        }
-        if (ok)
-            read.runs.push_back(run);
-        else
-            ++read.skippedLines;
-    }
+    ResultsParser parser(read);
+    parser.feed(bytes);
+    parser.finish();
     return read;
 }
 
 ResultsRead ReadResultsFolder(const QString &folder)
 {
     ResultsRead all;
+    const QFileInfo place(folder);
+    if (!place.exists())
+        all.unreadableFiles.push_back({{}, ReadFailure::Missing, {}});
+    else if (!place.isDir())
+        all.unreadableFiles.push_back({{}, ReadFailure::NotAFolder, {}});
+    else if (!place.isReadable() || !place.isExecutable())
+        all.unreadableFiles.push_back({{}, ReadFailure::NotPermitted, {}});
+    if (!all.unreadableFiles.empty())
+        return all;
+    // System: pipes and dangling links too, so that they are named as
+    // unreadable instead of passed over in silence.
     const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("反応時間_*.csv")},
-                                                           QDir::Files | QDir::Readable, QDir::Name);
+                                                           QDir::Files | QDir::System, QDir::Name);
     for (const QFileInfo &info : files) {
-        QFile file(info.filePath());
-        // Only regular files: a pipe would make the program wait for ever.
-        if (!info.isFile() || info.size() > MaxFileBytes || !file.open(QIODevice::ReadOnly)) {
-            ++all.unreadableFiles;
-            continue;
-        }
-        ResultsRead read = ParseResultsFile(file.readAll());
-        all.runs.insert(all.runs.end(), read.runs.begin(), read.runs.end());
-        all.skippedLines += read.skippedLines;
+        if (std::optional<UnreadableFile> failure = ReadResultsFile(info, all))
+            all.unreadableFiles.push_back(std::move(*failure));
     }
     return all;
 }

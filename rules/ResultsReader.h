@@ -1,9 +1,13 @@
 #pragma once
 // Reads the run records back, from every computer and every version of the
 // program: columns found by their header names (unknown ones ignored,
-// optional ones may be missing), UTF-8 with or without a BOM or code page
-// 932 (a file Excel has saved again), quoted fields, blank lines. Broken
-// lines, and a last line cut short by a crash, are skipped and counted.
+// optional ones may be missing), quoted fields (also across lines), blank
+// lines. Each line is decoded on its own, strict UTF-8 or else code page 932,
+// so a file that Excel saved again in code page 932 with the program's UTF-8
+// lines appended, or a line cut inside a character, costs no other line.
+// Broken lines, and a last line cut short by a crash, are skipped and
+// counted. Files are read in slices: memory grows with the runs kept, not
+// with the files' sizes.
 
 #include "rules/StimulusKind.h"
 
@@ -14,6 +18,10 @@
 #include <array>
 #include <optional>
 #include <vector>
+
+// A computer's file holds one day's runs, some hundred lines of 100 bytes;
+// 16 MB would be 170,000 runs. Larger files are not read.
+inline constexpr qint64 ResultsFileMaxBytes = 16 * 1024 * 1024;
 
 struct RecordedRun {
     QDateTime when;
@@ -27,13 +35,29 @@ struct RecordedRun {
     QString computer;
 };
 
+enum class ReadFailure {
+    Missing,        // the folder is not there (or its share is gone)
+    NotAFolder,     // the folder's path names something else
+    NotRegularFile, // a pipe, a device, a socket
+    TooLarge,       // over ResultsFileMaxBytes
+    NotPermitted,   // the user may not read it
+    SystemError,    // opening or reading failed: systemReason says why
+};
+
+struct UnreadableFile {
+    QString fileName; // in the folder; empty for the folder itself
+    ReadFailure failure = ReadFailure::SystemError;
+    QString systemReason; // the operating system's words, for SystemError
+};
+
 struct ResultsRead {
     std::vector<RecordedRun> runs;
     int skippedLines = 0; // broken lines, not blank ones
-    int unreadableFiles = 0;
+    std::vector<UnreadableFile> unreadableFiles;
 };
 
 // One results file's content.
 ResultsRead ParseResultsFile(QByteArrayView bytes);
-// Every results file (反応時間_*.csv, regular files) in the folder.
+// Every results file (反応時間_*.csv) in the folder. Runs of a file that
+// failed part way are kept up to the failure.
 ResultsRead ReadResultsFolder(const QString &folder);

@@ -1,6 +1,6 @@
 // Reading the run records back, from this and other computers, versions and
 // editors: the lines the program writes, extra and missing columns, other
-// encodings, broken and cut lines.
+// encodings line by line, broken and cut lines, files that cannot be read.
 
 #include "rules/ResultsReader.h"
 #include "rules/RunRecord.h"
@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -110,7 +113,179 @@ TEST(ResultsReader, EveryComputersFileInTheFolder)
     ASSERT_EQ(read.runs.size(), 2u);
     EXPECT_EQ(read.runs[0].computer, QStringLiteral("PC-01"));
     EXPECT_EQ(read.runs[1].computer, QStringLiteral("PC-02"));
-    EXPECT_EQ(read.unreadableFiles, 0);
+    EXPECT_TRUE(read.unreadableFiles.empty());
+}
+
+// The record format as classrooms leave it: each case is a file's bytes,
+// the names of the runs that read back and the number of lines skipped.
+struct FileCase {
+    const char *name;
+    QByteArray bytes;
+    QStringList names;
+    int skipped = 0;
+};
+
+void PrintTo(const FileCase &file, std::ostream *os)
+{
+    *os << file.name;
+}
+
+QByteArray Line(const QString &name)
+{
+    return RunRecordLine(Record(name, StimulusKind::Light, {{}, {250, 260, 270, 281, 300}, 5, true, 0}))
+        .toUtf8();
+}
+
+QByteArray Cp932(const QByteArray &utf8)
+{
+    return *EncodeText(QString::fromUtf8(utf8), TextEncoding::Cp932);
+}
+
+// The line cut just after the first bytes of `after`, inside it by `into` bytes.
+QByteArray CutAfter(const QByteArray &line, const QByteArray &after, int into = 0)
+{
+    return line.first(line.indexOf(after) + after.size() - into);
+}
+
+QStringList Children(int from, int count)
+{
+    QStringList names;
+    for (int i = from; i < from + count; ++i)
+        names << QStringLiteral("児童%1").arg(i);
+    return names;
+}
+
+QByteArray Lines(const QStringList &names)
+{
+    QByteArray bytes;
+    for (const QString &name : names)
+        bytes += Line(name);
+    return bytes;
+}
+
+std::vector<FileCase> FileCases()
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray header = RunRecordHeader().toUtf8();
+    const QString a = QStringLiteral("山田"), b = QStringLiteral("佐藤"), c = QStringLiteral("鈴木"),
+                  d = QStringLiteral("髙橋");
+    const QByteArray own = bom + header + Line(a);
+    // A name with a comma is quoted; cut inside it, its quote stays open.
+    const QByteArray openQuote = CutAfter(Line(QStringLiteral("田中,一郎")), "\"田中,");
+    return {
+        {"LastLineCut", own + CutAfter(Line(b), ",光,2"), {a}, 1},
+        {"LastLineWithoutItsLineEnd", own + Line(b).chopped(2), {a, b}, 0},
+        // The writer starts a new line after a cut one.
+        {"CutLineThenTheNextRun", own + CutAfter(Line(b), ",光,2") + "\r\n" + Line(c), {a, c}, 1},
+        {"CutInsideACharacterThenTheNextRun", own + CutAfter(Line(b), "佐", 1) + "\r\n" + Line(c), {a, c}, 1},
+        {"BomlessUtf8CutInsideACharacter",
+         header + Line(a) + Line(b) + CutAfter(Line(c), "鈴", 2),
+         {a, b},
+         1},
+        {"ExcelSavedCp932ThenUtf8RunsAppended",
+         Cp932(header + Line(a) + Line(d)) + Line(b) + Line(c),
+         {a, d, b, c},
+         0},
+        {"OneCp932LineAmongUtf8", own + Cp932(Line(d)) + Line(b), {a, d, b}, 0},
+        {"HeaderInCp932Only", Cp932(header) + Line(a) + Line(d), {a, d}, 0},
+        {"LineBreakInAQuotedName",
+         own + Line(QStringLiteral("山田\r\n太郎")) + Line(b),
+         {a, QStringLiteral("山田\r\n太郎"), b},
+         0},
+        // A later quote closes the cut one: the record made so does not read
+        // as a run, so the cut line is skipped alone.
+        {"CutInsideAQuotedNameThenQuotedNames",
+         own + openQuote + "\r\n" + Line(b) + Line(QStringLiteral("佐藤,花子")) + Line(c),
+         {a, b, QStringLiteral("佐藤,花子"), c},
+         1},
+        {"CutInsideAQuotedNameOpenToTheEnd", own + openQuote + "\r\n" + Lines(Children(1, 3)),
+         QStringList{a} + Children(1, 3), 1},
+        {"CutInsideAQuotedNameBeforeManyRuns", own + openQuote + "\r\n" + Lines(Children(1, 40)),
+         QStringList{a} + Children(1, 40), 1},
+        {"OverlongJunkLine", own + QByteArray(100 * 1024, 'x') + "\r\n" + Line(b), {a, b}, 1},
+    };
+}
+
+class FileTable : public ::testing::TestWithParam<FileCase>
+{};
+
+TEST_P(FileTable, ReadsEveryCompleteRun)
+{
+    const ResultsRead read = ParseResultsFile(GetParam().bytes);
+    QStringList names;
+    for (const RecordedRun &run : read.runs)
+        names << run.name;
+    EXPECT_EQ(names, GetParam().names);
+    EXPECT_EQ(read.skippedLines, GetParam().skipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classroom, FileTable, ::testing::ValuesIn(FileCases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+TEST(ResultsReader, ReadsFilesOfManySlices)
+{
+    QTemporaryDir dir;
+    const QStringList names = Children(0, 5000); // about 500 KB
+    WriteFile(dir.filePath(QStringLiteral("反応時間_2026-12-14_PC-01.csv")),
+              QByteArray("\xEF\xBB\xBF") + RunRecordHeader().toUtf8() + Lines(names));
+    const ResultsRead read = ReadResultsFolder(dir.path());
+    ASSERT_EQ(read.runs.size(), size_t(names.size()));
+    for (size_t i = 0; i < read.runs.size(); ++i)
+        ASSERT_EQ(read.runs[i].name, names[qsizetype(i)]);
+    EXPECT_EQ(read.skippedLines, 0);
+}
+
+TEST(ResultsReader, NamesEachFileItCouldNotReadAndWhy)
+{
+    QTemporaryDir dir;
+    const auto path = [&dir](const char *name) { return dir.filePath(QString::fromUtf8(name)); };
+    WriteFile(path("反応時間_a_good.csv"),
+              QByteArray("\xEF\xBB\xBF") + RunRecordHeader().toUtf8() + Line("山田"));
+    QFile big(path("反応時間_b_big.csv"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(ResultsFileMaxBytes + 1)); // sparse: takes no room
+    big.close();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("反応時間_c_pipe.csv")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(path("gone"), path("反応時間_d_gone.csv")));
+    const bool asRoot = ::geteuid() == 0; // root reads any file
+    if (!asRoot) {
+        WriteFile(path("反応時間_e_locked.csv"), "x");
+        ASSERT_TRUE(QFile::setPermissions(path("反応時間_e_locked.csv"), {}));
+    }
+
+    const ResultsRead read = ReadResultsFolder(dir.path());
+    ASSERT_EQ(read.runs.size(), 1u);
+    ASSERT_EQ(read.unreadableFiles.size(), asRoot ? 3u : 4u);
+    EXPECT_EQ(read.unreadableFiles[0].fileName, QStringLiteral("反応時間_b_big.csv"));
+    EXPECT_EQ(read.unreadableFiles[0].failure, ReadFailure::TooLarge);
+    EXPECT_EQ(read.unreadableFiles[1].fileName, QStringLiteral("反応時間_c_pipe.csv"));
+    EXPECT_EQ(read.unreadableFiles[1].failure, ReadFailure::NotRegularFile);
+    EXPECT_EQ(read.unreadableFiles[2].fileName, QStringLiteral("反応時間_d_gone.csv"));
+    EXPECT_EQ(read.unreadableFiles[2].failure, ReadFailure::SystemError);
+    EXPECT_FALSE(read.unreadableFiles[2].systemReason.isEmpty());
+    if (!asRoot)
+        EXPECT_EQ(read.unreadableFiles[3].failure, ReadFailure::NotPermitted);
+}
+
+TEST(ResultsReader, AFolderThatIsNotThereIsNamed)
+{
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(QStringLiteral("file")), "x");
+    for (const auto &[folder, failure] :
+         {std::pair{dir.filePath(QStringLiteral("none")), ReadFailure::Missing},
+          std::pair{dir.filePath(QStringLiteral("file")), ReadFailure::NotAFolder}}) {
+        const ResultsRead read = ReadResultsFolder(folder);
+        ASSERT_EQ(read.unreadableFiles.size(), 1u);
+        EXPECT_TRUE(read.unreadableFiles[0].fileName.isEmpty());
+        EXPECT_EQ(read.unreadableFiles[0].failure, failure);
+    }
 }
 
 } // namespace
