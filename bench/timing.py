@@ -120,6 +120,35 @@ class Screen:
         self.d.sync()
         return t, took
 
+    def press_stamp_delay(self, presses=200):
+        """How late the X server stamps a press against the moment the robot
+        sends it (ms: the stamp taken at the middle of its millisecond less
+        the time read before the write), on a window of the robot's own:
+        the part of every trial's error that the press stamp brings."""
+        window = self.root.create_window(0, 0, 200, 200, 0, X.CopyFromParent, X.InputOutput,
+                                         X.CopyFromParent, override_redirect=True,
+                                         event_mask=X.ButtonPressMask)
+        window.map()
+        self.move(100, 100)
+        time.sleep(0.5)
+        while self.d.pending_events():
+            self.d.next_event()
+        delays = []
+        for i in range(presses):
+            xtest.fake_input(self.d, X.ButtonPress, 1)
+            t = time.monotonic()
+            self.d.flush()
+            event = self.d.next_event()
+            while event.type != X.ButtonPress:
+                event = self.d.next_event()
+            xtest.fake_input(self.d, X.ButtonRelease, 1)
+            self.d.sync()
+            delays.append((event.time + 0.5 - t * 1000) % 2**32)
+            time.sleep(0.01 + (i % 7) * 0.0013)
+        window.destroy()
+        self.d.sync()
+        return delays
+
     def move(self, x, y):
         xtest.fake_input(self.d, X.MotionNotify, x=x, y=y)
         self.d.sync()
@@ -308,6 +337,7 @@ def main():
     # What a libpulse stream is told about the default sink, before the
     # program starts (pacat's own 10 ms buffer included).
     probe = stream_latency_probe()
+    press_delays = robot.screen.press_stamp_delay()
     try:
         robot.start()
         robot.collect("light", args.light, monitor)
@@ -322,7 +352,9 @@ def main():
                 pass
         monitor.stop()
 
-    result = {"peak_rss_mib": peak, "output": args.output, "stream_latency_probe_ms": probe}
+    result = {"peak_rss_mib": peak, "output": args.output, "stream_latency_probe_ms": probe,
+              "press_stamp_delay_ms": {"median": statistics.median(press_delays),
+                                       "mean": statistics.mean(press_delays), "p99": pct(press_delays, 99)}}
     if robot.card_latency:
         result["card_latency_ms"] = {"median": statistics.median(robot.card_latency),
                                      "min": min(robot.card_latency), "max": max(robot.card_latency)}
@@ -363,6 +395,9 @@ def main():
     if robot.polls:
         print(f"pixel poll that saw the tiger: median {statistics.median(robot.polls):.3f} ms, "
               f"max {max(robot.polls):.3f}")
+    r = result["press_stamp_delay_ms"]
+    print(f"press stamp the X server gives, late against the press sent (on a window of the robot's own, before "
+          f"the program started): median {r['median']:+.3f} ms, mean {r['mean']:+.3f}, p99 {r['p99']:+.3f}")
     if robot.press_writes:
         print(f"writing a press to the X server: median {statistics.median(robot.press_writes):.3f} ms, "
               f"max {max(robot.press_writes):.3f}")
