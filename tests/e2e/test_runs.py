@@ -86,22 +86,26 @@ class Runs(unittest.TestCase):
             ms = [time_text_ms(t) for t in times[:5]]
             self.assertTrue(all(150 <= t <= 3000 for t in ms), ms)
 
-        # The three runs are kept in the day's results file in the roster folder.
-        records = glob.glob(os.path.join(p.folder, "結果", "反応時間_*.csv"))
-        self.assertEqual(len(records), 1, records)
-        with open(records[0], "rb") as f:
-            data = f.read()
+        # The two runs are delivered to the day's results file in the roster folder; the third,
+        # closed before its start, is not recorded.
+        def delivered():
+            records = glob.glob(os.path.join(p.folder, "結果", "反応時間_*.csv"))
+            if len(records) != 1:
+                return None
+            with open(records[0], "rb") as f:
+                data = f.read()
+            return data if data.count(b"\r\n") >= 3 else None
+        data = wait_for(delivered, what="both runs in the results file")
         self.assertTrue(data.startswith(b"\xef\xbb\xbf"))
         lines = data[3:].decode("utf-8").split("\r\n")
         self.assertTrue(lines[0].startswith("日時,学年,番号,氏名,刺激"))
         rows = [line.split(",") for line in lines[1:] if line]
-        self.assertEqual([row[4] for row in rows], ["光", "音", "光"])
+        self.assertEqual([row[4] for row in rows], ["光", "音"])
         for row, table_row in zip(rows, (1, 2)):
             self.assertEqual(row[3], "yamada")
             self.assertEqual(row[11], "完了")
             reported = [time_text_ms(t) for t in cells[table_row][1:7]]
             self.assertEqual([int(v) for v in row[5:11]], reported)
-        self.assertEqual(rows[2][5:12], ["", "", "", "", "", "", "リタイア"])
 
         # Each trial is heard twice: the bird call when the wait ends, then the
         # response sound some 350 ms later. Count the bursts of sound.
