@@ -1,7 +1,9 @@
 // The class overview on a school year's records: 100,200 runs in 300 files
 // (one per computer and day), then the time to open the overview window
 // (read every file, summarise, fill the table and the chart) and the peak
-// memory of the process.
+// memory of the process. With "junk", the folder holds two files of random
+// bytes named as results files beside them: 50 MiB (over the limit, not
+// read) and 15 MiB (read to the end, every line skipped).
 
 #include "common/MessageBoxes.h"
 #include "results/ClassOverviewWindow.h"
@@ -15,12 +17,41 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 
 #include <cstdio>
+
+namespace {
+
+// Random bytes, written a slice at a time so that the bench itself stays
+// small.
+bool WriteJunk(const QString &path, qint64 bytes)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    QRandomGenerator random(21);
+    QByteArray slice(1024 * 1024, Qt::Uninitialized);
+    for (qint64 written = 0; written < bytes; written += slice.size()) {
+        random.fillRange(reinterpret_cast<quint32 *>(slice.data()), slice.size() / 4);
+        if (out.write(slice) != slice.size())
+            return false;
+    }
+    return true;
+}
+
+double PeakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -53,6 +84,12 @@ int main(int argc, char **argv)
         if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
             return 1;
     }
+    const bool junk = argc > 1 && qstrcmp(argv[1], "junk") == 0;
+    const QDir dir(folder.path());
+    if (junk
+        && (!WriteJunk(dir.filePath(QStringLiteral("反応時間_junk-50MiB.csv")), 50 * 1024 * 1024)
+            || !WriteJunk(dir.filePath(QStringLiteral("反応時間_junk-15MiB.csv")), 15 * 1024 * 1024)))
+        return 1;
     QElapsedTimer timer;
     timer.start();
     const ResultsRead all = ReadResultsFolder(folder.path());
@@ -67,12 +104,12 @@ int main(int argc, char **argv)
     overview.show();
     QApplication::processEvents();
     const qint64 openMs = timer.elapsed();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     std::printf(
-        "%d runs in %d files: reading %zu runs %lld ms, summarising %zu pupils %lld ms; overview open in "
-        "%lld ms with %d pupils; peak RSS %.1f MiB\n",
-        row, Files, read, static_cast<long long>(readMs), pupils, static_cast<long long>(summariseMs),
-        static_cast<long long>(openMs), overview.pupilTable->rowCount(), usage.ru_maxrss / 1024.0);
+        "%d runs in %d files%s: reading %zu runs %lld ms (%d lines skipped, %zu files unreadable), "
+        "summarising %zu pupils %lld ms; overview open in %lld ms with %d pupils; peak RSS %.1f MiB\n",
+        row, Files, junk ? " and 65 MiB of junk" : "", read, static_cast<long long>(readMs), all.skippedLines,
+        all.unreadableFiles.size(), pupils, static_cast<long long>(summariseMs),
+        static_cast<long long>(openMs), overview.pupilTable->rowCount(), PeakMiB());
+
     return 0;
 }

@@ -231,15 +231,19 @@ void WriteFile(const QString &path, const QByteArray &bytes)
 
 TEST(ResultsReader, ReadsFilesOfManySlices)
 {
+    // About 500 KB: lines, a record of two lines and a junk line longer
+    // than a slice all cross the slices' borders somewhere.
     QTemporaryDir dir;
-    const QStringList names = Children(0, 5000); // about 500 KB
+    const QString twoLines = QStringLiteral("山田\r\n太郎");
     WriteFile(dir.filePath(QStringLiteral("反応時間_2026-12-14_PC-01.csv")),
-              QByteArray("\xEF\xBB\xBF") + RunRecordHeader().toUtf8() + Lines(names));
+              QByteArray("\xEF\xBB\xBF") + RunRecordHeader().toUtf8() + Lines(Children(0, 2500))
+                  + QByteArray(100 * 1024, 'x') + "\r\n" + Line(twoLines) + Lines(Children(2500, 2500)));
+    const QStringList names = Children(0, 2500) + QStringList{twoLines} + Children(2500, 2500);
     const ResultsRead read = ReadResultsFolder(dir.path());
     ASSERT_EQ(read.runs.size(), size_t(names.size()));
     for (size_t i = 0; i < read.runs.size(); ++i)
         ASSERT_EQ(read.runs[i].name, names[qsizetype(i)]);
-    EXPECT_EQ(read.skippedLines, 0);
+    EXPECT_EQ(read.skippedLines, 1);
 }
 
 TEST(ResultsReader, NamesEachFileItCouldNotReadAndWhy)
