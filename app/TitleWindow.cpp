@@ -34,6 +34,9 @@
 
 namespace {
 
+// A delivery answers within milliseconds unless the results folder hangs.
+constexpr int DeliveryAnswerMs = 3000;
+
 CommandLabel *MakeCommand(QWidget *parent, const QString &name, const QString &text, QPoint at, QColor color)
 {
     auto *label = new CommandLabel(text, parent);
@@ -279,20 +282,34 @@ void TitleWindow::deliverRuns()
 
 void TitleWindow::showDeliveryStatus(const DeliveryStatus &status)
 {
-    m_pendingRuns = status.pending;
-    const QString text = tr("未送信の記録：%1件").arg(IntToZenkaku(status.pending));
-    pendingRunsLabel->setText(text);
-    pendingRunsLabel->setAccessibleName(text);
-    pendingRunsLabel->setToolTip(
-        tr("送り先：%1\n%2")
-            .arg(status.folder, status.error ? storageErrorText(*status.error) : tr("送っています")));
-    pendingRunsLabel->setVisible(status.pending > 0);
+    ++m_statusesSeen;
+    m_deliveryFolder = status.folder;
+    showPendingRuns(status.pending, status.folder,
+                    status.error ? storageErrorText(*status.error) : tr("送っています"));
     // Said once when failures begin; the label keeps showing it quietly.
     if (status.firstFailure)
         m_messages.showError(tr("測定の記録を結果フォルダー %1 に送れません。\n%2\n"
                                 "記録はこのコンピューターに残してあり、送れるようになりしだい送ります")
                                  .arg(status.folder, storageErrorText(*status.error)),
                              this);
+}
+
+void TitleWindow::showDeliveryHanging(int statusesBefore)
+{
+    if (m_statusesSeen != statusesBefore)
+        return;
+    const JournalPending waiting = m_journal.pending();
+    showPendingRuns(int(waiting.entries.size()), m_deliveryFolder, tr("結果フォルダーが応答しません"));
+}
+
+void TitleWindow::showPendingRuns(int count, const QString &folder, const QString &reason)
+{
+    m_pendingRuns = count;
+    const QString text = tr("未送信の記録：%1件").arg(IntToZenkaku(count));
+    pendingRunsLabel->setText(text);
+    pendingRunsLabel->setAccessibleName(text);
+    pendingRunsLabel->setToolTip(tr("送り先：%1\n%2").arg(folder, reason));
+    pendingRunsLabel->setVisible(count > 0);
 }
 
 QString TitleWindow::storageErrorText(const StorageError &error) const
@@ -348,18 +365,27 @@ void TitleWindow::showClassResults()
 
 void TitleWindow::recordRun(const RunOutcome &outcome)
 {
-    const RunRecord record{QDateTime::currentDateTime(), m_session.subject, outcome,
-                           QSysInfo::machineHostName(),  VersionText,       RunId()};
-    const auto failure = m_journal.add(RunRecordLine(record).toUtf8());
-    // Said once, not after every run; the runs stand in the table anyway.
+    const RunRecord record{
+        QDateTime::currentDateTime(), m_session.subject, outcome,
+        QSysInfo::machineHostName(),  VersionText,       RunId(),
+    };
+    const QByteArray line = RunRecordLine(record).toUtf8();
+    const auto failure = m_journal.add(line);
+    // Said once, not after every run; the run still goes to the results folder.
     if (failure && !m_journalFailureShown)
         m_messages.showError(tr("測定の記録をこのコンピューターに保存できませんでした。\n%1\n"
-                                "測定の結果は表に残っているので、印刷できます")
+                                "結果フォルダーには送りますが、送る前にプログラムを終えると失われます")
                                  .arg(storageErrorText(*failure)),
                              this);
     m_journalFailureShown = failure.has_value();
-    if (!failure)
+    QTimer::singleShot(DeliveryAnswerMs, this, [this, seen = m_statusesSeen] { showDeliveryHanging(seen); });
+    if (!failure) {
         deliverRuns();
+        return;
+    }
+    RunDelivery *delivery = &m_delivery;
+    QMetaObject::invokeMethod(
+        delivery, [delivery, line] { delivery->deliverUnkept(line); }, Qt::QueuedConnection);
 }
 
 void ComeToFront(TitleWindow *title)

@@ -91,6 +91,10 @@ private:
     // Tells the delivery the results folder, which also delivers what waits.
     void deliverRuns();
     void showDeliveryStatus(const DeliveryStatus &status);
+    // The delivery has not answered since a run was recorded: it hangs in
+    // the results folder, and the runs it has not taken are counted here.
+    void showDeliveryHanging(int statusesBefore);
+    void showPendingRuns(int count, const QString &folder, const QString &reason);
     QString storageErrorText(const StorageError &error) const;
 
     Session &m_session;
@@ -105,6 +109,8 @@ private:
     bool m_subjectConfirmed = false;
     bool m_journalFailureShown = false;
     int m_pendingRuns = 0;
+    int m_statusesSeen = 0;
+    QString m_deliveryFolder;
     bool m_closing = false;
     bool m_placed = false;
 };

@@ -58,13 +58,33 @@ QString RunDelivery::filePath(const QDate &day, int variant) const
     return m_folder + u'/' + RunRecordFileName(day, m_computer, suffix);
 }
 
+void RunDelivery::deliverUnkept(const QByteArray &line)
+{
+    const QString id = RunIdOfLine(line);
+    const QDate date = QDate::fromString(QString::fromLatin1(line.left(10)), QStringLiteral("yyyy-MM-dd"));
+    if (!id.isEmpty() && date.isValid())
+        m_unkept.push_back({date, id, line, 0});
+    deliver();
+}
+
 void RunDelivery::deliver()
 {
     if (m_folder.isEmpty())
         return;
     m_retry.stop();
     const JournalPending waiting = m_journal.pending();
-    std::optional<StorageError> error = waiting.error;
+    std::optional<StorageError> error;
+    if (!m_unkept.empty())
+        error = ensureFolder();
+    for (bool first = true; !error && !m_unkept.empty(); first = false) {
+        // As below: an attempt stops at a failure, so only the first can
+        // have been tried before.
+        error = deliverEntry(m_unkept.front(), first);
+        if (!error)
+            m_unkept.erase(m_unkept.begin());
+    }
+    if (!error)
+        error = waiting.error;
     size_t delivered = 0;
     if (!error && !waiting.entries.empty())
         error = ensureFolder();
@@ -78,8 +98,8 @@ void RunDelivery::deliver()
         if (!error)
             ++delivered;
     }
-    DeliveryStatus status{int(waiting.entries.size() - delivered), QDir::toNativeSeparators(m_folder), error,
-                          error && !m_failing};
+    DeliveryStatus status{int(waiting.entries.size() - delivered + m_unkept.size()),
+                          QDir::toNativeSeparators(m_folder), error, error && !m_failing};
     m_failing = error.has_value();
     if (error)
         m_retry.start(m_retryMs);

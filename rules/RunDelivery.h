@@ -25,6 +25,7 @@
 
 #include <map>
 #include <optional>
+#include <vector>
 
 struct DeliveryStatus {
     int pending = 0; // runs still waiting
@@ -51,6 +52,10 @@ public:
     void setFolder(const QString &folder);
     // Delivers every run waiting, then reports the status.
     void deliver();
+    // A run the journal could not keep (the local disk full or not
+    // writable): it waits in memory, first in line, and is lost only if the
+    // program ends before it is delivered.
+    void deliverUnkept(const QByteArray &line);
 
 signals:
     void statusChanged(const DeliveryStatus &status);
@@ -70,5 +75,6 @@ private:
     int m_retryMs;
     QTimer m_retry;
     std::map<QDate, int> m_variant; // the file name each day's runs go to
+    std::vector<JournalEntry> m_unkept;
     bool m_failing = false;
 };

@@ -120,6 +120,9 @@ JournalPending RunJournal::pending() const
     from = mark.trimmed().toLongLong();
     QByteArray bytes;
     const QString file = journalPath();
+    // A journal removed by hand begins again from its start.
+    if (qint64 size = 0; m_storage.size(file, size) == 0 && size < from)
+        from = 0;
     if (const int error = m_storage.read(file, from, std::numeric_limits<qint64>::max() / 2, bytes)) {
         if (error != ENOENT)
             result.error = Failed(StorageError::Step::Read, file, error);

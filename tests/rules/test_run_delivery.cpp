@@ -11,13 +11,13 @@
 #include "rules/RunRecord.h"
 #include "rules/TextCodec.h"
 
+#include "FaultyRecordStorage.h"
 #include "QtPrinters.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -25,92 +25,12 @@
 
 #include <cerrno>
 #include <csignal>
-#include <functional>
-#include <mutex>
 #include <set>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
-
-// Real files with faults put in: `before` may fail a call before it is made,
-// `after` may fail it after it was made (a reply lost on the network), and
-// appends may be held until released (a share that hangs).
-class FaultyStorage final : public RecordStorage
-{
-public:
-    using Fault = std::function<int(const QString &call, const QString &path)>;
-    void setFaults(Fault before, Fault after = {})
-    {
-        const std::lock_guard lock(m_mutex);
-        m_before = std::move(before);
-        m_after = std::move(after);
-    }
-    std::atomic<bool> holdAppends{false};
-    QSemaphore appendHeld;
-    QSemaphore releaseAppend;
-
-    int folderState(const QString &path) override
-    {
-        return call(QStringLiteral("folderState"), path, [&] { return m_real.folderState(path); });
-    }
-    int makeFolder(const QString &path) override
-    {
-        return call(QStringLiteral("makeFolder"), path, [&] { return m_real.makeFolder(path); });
-    }
-    int read(const QString &path, qint64 from, qint64 maxBytes, QByteArray &out) override
-    {
-        return call(QStringLiteral("read"), path, [&] { return m_real.read(path, from, maxBytes, out); });
-    }
-    int size(const QString &path, qint64 &size) override
-    {
-        return call(QStringLiteral("size"), path, [&] { return m_real.size(path, size); });
-    }
-    int append(const QString &path, const QByteArray &bytes) override
-    {
-        if (holdAppends) {
-            appendHeld.release();
-            releaseAppend.acquire();
-        }
-        return call(QStringLiteral("append"), path, [&] { return m_real.append(path, bytes); });
-    }
-    int createExclusive(const QString &path) override
-    {
-        return call(QStringLiteral("createExclusive"), path, [&] { return m_real.createExclusive(path); });
-    }
-    int remove(const QString &path) override
-    {
-        return call(QStringLiteral("remove"), path, [&] { return m_real.remove(path); });
-    }
-    int replace(const QString &path, const QByteArray &bytes) override
-    {
-        return call(QStringLiteral("replace"), path, [&] { return m_real.replace(path, bytes); });
-    }
-
-private:
-    int call(const QString &name, const QString &path, const std::function<int()> &real)
-    {
-        Fault before, after;
-        {
-            const std::lock_guard lock(m_mutex);
-            before = m_before;
-            after = m_after;
-        }
-        if (before) {
-            if (const int error = before(name, path))
-                return error;
-        }
-        const int result = real();
-        if (!result && after)
-            return after(name, path);
-        return result;
-    }
-
-    FileRecordStorage m_real;
-    std::mutex m_mutex;
-    Fault m_before, m_after;
-};
 
 // A full disk: the process may write no more than `bytes` into any file.
 class FileSizeLimit
@@ -151,7 +71,8 @@ protected:
         return made;
     }
     // A run of the pupil named name, kept in the journal as the window keeps it.
-    void record(const QString &name)
+    void record(const QString &name) { ASSERT_FALSE(journal.add(line(name))); }
+    QByteArray line(const QString &name) const
     {
         const RunRecord run{QDateTime(QDate(2026, 12, 14), QTime(10, 0)),
                             {QStringLiteral("２年"), 1201, name},
@@ -159,7 +80,7 @@ protected:
                             QStringLiteral("PC-07"),
                             QStringLiteral("Ver 0.5"),
                             RunId()};
-        ASSERT_FALSE(journal.add(RunRecordLine(run).toUtf8()));
+        return RunRecordLine(run).toUtf8();
     }
     // The pupils' names in the results folder, as the reader finds them.
     std::multiset<QString> delivered(int skippedLines = 0) const
@@ -183,8 +104,8 @@ protected:
     }
 
     QTemporaryDir dir;
-    FileRecordStorage local;
-    FaultyStorage storage;
+    FaultyRecordStorage local;
+    FaultyRecordStorage storage;
     RunJournal journal{dir.filePath(QStringLiteral("data")), local};
     std::vector<DeliveryStatus> statuses;
     std::unique_ptr<RunDelivery> delivery;
@@ -277,6 +198,43 @@ TEST_F(Delivery, EveryFaultIsToldOnceAndNoRunIsLost)
         EXPECT_EQ(statuses.back().pending, 0);
         EXPECT_EQ(delivered(), names);
     }
+}
+
+// A local disk that is full: the run is said to be unkept and still goes to
+// the results folder from memory, once, also after the folder failed.
+TEST_F(Delivery, ARunTheJournalCannotKeepStillReachesTheFolder)
+{
+    record(QStringLiteral("山田"));
+    local.setFaults([](const QString &call, const QString &) { return call == u"append" ? ENOSPC : 0; });
+    storage.setFaults([](const QString &call, const QString &) { return call == u"append" ? ENOTCONN : 0; });
+    for (const QString &name : {QStringLiteral("佐藤"), QStringLiteral("鈴木")}) {
+        const QByteArray unkept = line(name);
+        const auto error = journal.add(unkept);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->osError, ENOSPC);
+        EXPECT_EQ(error->path, QDir::toNativeSeparators(journal.journalPath()));
+        delivery->deliverUnkept(unkept);
+    }
+    EXPECT_EQ(statuses.back().pending, 3);
+    storage.setFaults({});
+    delivery->deliver();
+    EXPECT_EQ(statuses.back().pending, 0);
+    local.setFaults({});
+    delivery->deliver();
+    EXPECT_EQ(delivered(), (Names{QStringLiteral("山田"), QStringLiteral("佐藤"), QStringLiteral("鈴木")}));
+}
+
+// The journal deleted by hand: its mark lies past its end, and runs kept
+// afterwards are delivered all the same.
+TEST_F(Delivery, AJournalRemovedByHandBeginsAgain)
+{
+    record(QStringLiteral("山田"));
+    record(QStringLiteral("佐藤"));
+    delivery->deliver();
+    ASSERT_TRUE(QFile::remove(journal.journalPath()));
+    record(QStringLiteral("鈴木"));
+    delivery->deliver();
+    EXPECT_EQ(delivered(), (Names{QStringLiteral("山田"), QStringLiteral("佐藤"), QStringLiteral("鈴木")}));
 }
 
 // A full disk for real (the process' file size limit): the last line is cut;

@@ -3,6 +3,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/ChmHelp.h"
+#include "app/HelpWindow.h"
 #include "app/SingleInstance.h"
 #include "app/TitleWindow.h"
 #include "common/CommandLabel.h"
@@ -23,6 +24,7 @@
 
 #include "FakeMessageBoxes.h"
 #include "FakeSoundCues.h"
+#include "FaultyRecordStorage.h"
 #include "ModalHelpers.h"
 #include "QtPrinters.h"
 
@@ -35,6 +37,7 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -42,6 +45,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QThread>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -300,6 +305,10 @@ TEST_F(Windows, RunsWaitingForTheResultsFolderAreShownAndToldOnce)
         << messages[0].text.toStdString();
 
     title.close();
+    // Closing asked the application's loop to end; a loop run to its end
+    // leaves the application as it was for the tests after this one.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].kind, Kind::Notice);
     EXPECT_TRUE(messages[1].text.contains(QStringLiteral("２件"))) << messages[1].text.toStdString();
@@ -310,6 +319,48 @@ TEST_F(Windows, RunsWaitingForTheResultsFolderAreShownAndToldOnce)
     EXPECT_FALSE(title.pendingRunsLabel->isVisibleTo(&title));
     EXPECT_EQ(ReadResultsFolder(results).runs.size(), 2u);
     EXPECT_EQ(messages.size(), 2u);
+}
+
+// A results folder that hangs holds only the delivery's thread: the next run
+// is recorded at once, and the title window counts the runs it has not taken.
+TEST_F(Windows, AResultsFolderThatHangsIsCountedWithoutHoldingTheWindow)
+{
+    FileSettingsStorage settingsFiles;
+    const QString results = scratch.filePath(QStringLiteral("結果"));
+    ASSERT_TRUE(SaveDirectories(settingsFile(), session.rosterDir, results, settingsFiles));
+    FaultyRecordStorage share;
+    RunDelivery hanging(journal, share, QStringLiteral("PC-07"), 60000);
+    QThread thread;
+    hanging.moveToThread(&thread);
+    thread.start();
+    auto answered = OnNextModal([](QWidget *modal) {
+        auto *dialog = qobject_cast<SubjectDialog *>(modal);
+        ASSERT_TRUE(dialog);
+        QTest::sendKeyEvent(QTest::Click, dialog->nameField, Qt::Key_unknown, QStringLiteral("山田"),
+                            Qt::NoModifier);
+        QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+    });
+    {
+        TitleWindow title(session, boxes, sound, settings(), journal, hanging);
+        ASSERT_TRUE(*answered);
+        share.holdAppends = true;
+        const RunOutcome run{StimulusKind::Sound, {250, 260, 0, 0, 0}, 2, false, 1};
+        title.recordRun(run);
+        share.appendHeld.acquire(); // the delivery hangs in its write
+        title.recordRun(run);
+        QTRY_VERIFY_WITH_TIMEOUT(title.pendingRunsLabel->isVisibleTo(&title), 30000);
+        EXPECT_EQ(title.pendingRunsLabel->text(), QStringLiteral("未送信の記録：２件"));
+        EXPECT_TRUE(title.pendingRunsLabel->toolTip().contains(QStringLiteral("応答しません")));
+        EXPECT_TRUE(messages.empty());
+
+        share.holdAppends = false;
+        share.releaseAppend.release();
+        QTRY_VERIFY_WITH_TIMEOUT(!title.pendingRunsLabel->isVisibleTo(&title), 30000);
+        EXPECT_TRUE(messages.empty());
+    }
+    thread.quit();
+    thread.wait();
+    EXPECT_EQ(ReadResultsFolder(results).runs.size(), 2u);
 }
 
 TEST_F(Windows, EscapeDoesNothingInDialogsWithoutACancelButton)
@@ -505,6 +556,62 @@ TEST(Help, FindsTheHelpBesideTheProgram)
     ASSERT_TRUE(compiled.open(QIODevice::WriteOnly));
     compiled.close();
     EXPECT_EQ(HelpDocumentFor(chm), chm);
+}
+
+TEST(Help, OwnWindowWhenTheDesktopCannotOpenTheHelp)
+{
+    // The desktop's opener as a stand-in that answers with the given exit
+    // code, or none at all: a failure brings the program's own help window,
+    // over the same document, one per owner window.
+    QTemporaryDir dir;
+    QFile html(dir.filePath(QStringLiteral("miltoa.html")));
+    ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+    html.write(
+        QStringLiteral("<h1>ミルトア ヘルプ</h1><p><a href=\"#end\">下へ</a></p><p id=\"end\">本文</p>")
+            .toUtf8());
+    html.close();
+    const QString chm = dir.filePath(QStringLiteral("miltoa.chm"));
+    const QByteArray path = qgetenv("PATH");
+    struct Case {
+        const char *opener; // the stand-in's script, or none
+        bool ownWindow;
+    };
+    for (const Case &c :
+         {Case{nullptr, true}, Case{"#!/bin/sh\nexit 3\n", true}, Case{"#!/bin/sh\nexit 0\n", false}}) {
+        QTemporaryDir bin;
+        if (c.opener) {
+            QFile script(bin.filePath(QStringLiteral("xdg-open")));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write(c.opener);
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", bin.path().toLocal8Bit());
+        QWidget owner;
+        ShowChmHelp(&owner, chm);
+        ShowChmHelp(&owner, chm);
+        // Both hand-overs have had their answer.
+        QTRY_VERIFY(owner.findChildren<QProcess *>().isEmpty());
+        qputenv("PATH", path);
+        const QList<HelpWindow *> windows = owner.findChildren<HelpWindow *>();
+        if (!c.ownWindow) {
+            EXPECT_TRUE(windows.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(windows.size(), 1) << (c.opener ? c.opener : "no opener");
+        HelpWindow *help = windows.front();
+        EXPECT_TRUE(help->isWindow());
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(help->windowTitle(), QStringLiteral("ミルトア ヘルプ"));
+        EXPECT_FALSE(help->accessibleName().isEmpty());
+        EXPECT_EQ(help->browser->source(), QUrl::fromLocalFile(html.fileName()));
+        EXPECT_TRUE(help->browser->toPlainText().contains(QStringLiteral("本文")));
+        // A place in the help stays in the window.
+        emit help->browser->anchorClicked(QUrl(QStringLiteral("#end")));
+        EXPECT_EQ(help->browser->source().adjusted(QUrl::RemoveFragment),
+                  QUrl::fromLocalFile(html.fileName()));
+        EXPECT_EQ(help->browser->source().fragment(), QStringLiteral("end"));
+    }
 }
 
 } // namespace
