@@ -363,6 +363,53 @@ TEST_F(Windows, AResultsFolderThatHangsIsCountedWithoutHoldingTheWindow)
     EXPECT_EQ(ReadResultsFolder(results).runs.size(), 2u);
 }
 
+// A roster folder chosen in the subject dialog is in the settings file at
+// once, not only when the program ends; a file that cannot be written is
+// named with the reason.
+TEST_F(Windows, AChosenRosterFolderIsSavedAtOnceOrTheFailureSaid)
+{
+    QFile plain(scratch.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const struct {
+        const char *what;
+        QString ini;
+        bool saved;
+    } cases[] = {
+        {"a settings file that can be written", settingsFile(), true},
+        {"a settings file below a plain file", plain.fileName() + QStringLiteral("/miltoa.ini"), false},
+    };
+    const QString chosen = IncludeBackslash(scratch.filePath(QStringLiteral("rosters-2027")));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        session.rosterDir = IncludeBackslash(rosters.path());
+        std::optional<QString> savedBeforeTheEnd;
+        auto chose = OnNextModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<SubjectDialog *>(modal);
+            ASSERT_TRUE(dialog);
+            session.rosterDir = chosen;
+            emit dialog->rosterFolderChosen();
+            savedBeforeTheEnd = LoadRosterDir(c.ini, QStringLiteral("/d/"));
+            modal->close();
+        });
+        TitleWindow title(session, boxes, sound, {c.ini, IncludeBackslash(scratch.path()), {}}, journal,
+                          delivery);
+        ASSERT_TRUE(*chose);
+        ASSERT_TRUE(savedBeforeTheEnd);
+        EXPECT_EQ(*savedBeforeTheEnd == chosen, c.saved);
+        const auto errors
+            = std::count_if(messages.begin(), messages.end(),
+                            [](const FakeMessageBoxes::Message &m) { return m.kind == Kind::Error; });
+        EXPECT_EQ(errors, c.saved ? 0 : 1);
+        if (!c.saved) {
+            EXPECT_TRUE(messages.back().text.contains(QDir::toNativeSeparators(c.ini)))
+                << messages.back().text.toStdString();
+            EXPECT_TRUE(messages.back().text.contains(QStringLiteral("フォルダーが見つかりません")));
+        }
+    }
+}
+
 TEST_F(Windows, EscapeDoesNothingInDialogsWithoutACancelButton)
 {
     SubjectDialog subject(session, boxes);
