@@ -86,6 +86,27 @@ def timer_lateness(trace):
         return []
 
 
+def error_parts(trace, moments):
+    """Every trial's error split in two, from the onsets and press stamps the
+    program wrote to its MILTOA_TIMING_TRACE file (one of each a trial, in
+    order) against the truths: (onset error, press error) in ms, program -
+    truth. A trial's error is the press error less the onset error. Empty
+    when the trace does not hold one onset and one press a trial."""
+    try:
+        with open(trace) as f:
+            lines = [line.split() for line in f]
+    except OSError:
+        return {"light": [], "sound": []}
+    onsets = [int(words[1]) / 1e9 for words in lines if words[0] == "onset-ns"]
+    presses = [int(words[1]) / 1e9 for words in lines if words[0] == "press-ns"]
+    parts = {"light": [], "sound": []}
+    if len(onsets) != len(moments) or len(presses) != len(moments):
+        return parts
+    for (kind, onset, pressed), program_onset, program_press in zip(moments, onsets, presses):
+        parts[kind].append(((program_onset - onset) * 1000, (program_press - pressed) * 1000))
+    return parts
+
+
 def pct(values, p):
     ordered = sorted(values)
     k = min(len(ordered) - 1, max(0, int(round(p / 100 * (len(ordered) - 1)))))
@@ -170,6 +191,8 @@ class Robot:
         self.trials = {"light": [], "sound": []}
         self.lateness = {"light": [], "sound": []}
         self.polls = []  # the pixel poll that saw each tiger (ms)
+        self.moments = []  # (kind, true onset, true press) of every trial, in order (s)
+        self.parts = {"light": [], "sound": []}  # (onset error, press error) of every trial (ms)
         self.sink_latency = []  # what the server reports for the default sink, between runs (ms)
         self.onset_frames = []  # the card's frame index of every bird onset
         self.sink_name = None  # the default sink while the program runs
@@ -240,6 +263,7 @@ class Robot:
             if kind == "sound":
                 onset = monitor.sample_time(onset_index)
             truths.append((pressed - onset) * 1000)
+            self.moments.append((kind, onset, pressed))
             wait_started = self.dismiss_result()
         p.wait_window("ミルトア")
         # The server's idea of the output's buffer, while the program's
@@ -269,6 +293,7 @@ class Robot:
 
     def end(self):
         self.timer_late = timer_lateness(self.trace)
+        self.parts = error_parts(self.trace, self.moments)
         peak = None
         try:
             with open(f"/proc/{self.program.proc.pid}/status") as f:
@@ -392,6 +417,18 @@ def main():
         print(f"{kind:5s}: {r['trials']} trials; error (reported - true): bias {r['bias_ms']:+.2f} ms, "
               f"SD {r['sd_ms']:.2f}, min {r['min_ms']:+.2f}, max {r['max_ms']:+.2f}, p99 {r['p99_ms']:+.2f}; "
               f"onset - scheduled wait: median {r['wait_late_median_ms']:+.2f} ms, p99 {r['wait_late_p99_ms']:+.2f}")
+    for kind in ("light", "sound"):
+        parts = robot.parts[kind]
+        if parts:
+            onset_errors = [o for o, _ in parts]
+            press_errors = [p for _, p in parts]
+            result[kind]["onset_error_mean_ms"] = statistics.mean(onset_errors)
+            result[kind]["press_error_mean_ms"] = statistics.mean(press_errors)
+            print(f"{kind:5s}: the error's parts (program - truth; error = press - onset): onset mean "
+                  f"{statistics.mean(onset_errors):+.2f} ms (median {statistics.median(onset_errors):+.2f}, "
+                  f"SD {statistics.stdev(onset_errors) if len(parts) > 1 else 0:.2f}), press stamp mean "
+                  f"{statistics.mean(press_errors):+.2f} ms (median {statistics.median(press_errors):+.2f}, "
+                  f"SD {statistics.stdev(press_errors) if len(parts) > 1 else 0:.2f})")
     if robot.polls:
         print(f"pixel poll that saw the tiger: median {statistics.median(robot.polls):.3f} ms, "
               f"max {max(robot.polls):.3f}")

@@ -37,7 +37,7 @@ StimulusOnset LightTrialWindow::presentStimulus()
     // On the screen now rather than at the next paint cycle; the onset is
     // the display server's time for it where the server tells one.
     tiger->setVisible(true);
-    return {true, display().showNow(tiger)};
+    return traced({true, display().showNow(tiger)});
 }
 
 void LightTrialWindow::withdrawStimulus()

@@ -37,7 +37,7 @@ StimulusOnset SoundTrialWindow::presentStimulus()
 {
     m_sounding = true;
     m_bird = sound().PlayResSound(QStringLiteral("bird"));
-    return {m_bird.played, m_bird.onsetNs};
+    return traced({m_bird.played, m_bird.onsetNs});
 }
 
 bool SoundTrialWindow::stimulusPerceived()

@@ -66,11 +66,31 @@ void TrialWindow::waitElapsed()
     const std::int64_t latenessNs = waitTimer.finishWait();
     // The trace line is written only after the stimulus is out.
     m_protocol.waitElapsed();
-    if (!m_tracePath.isEmpty()) {
-        QFile trace(m_tracePath);
-        if (trace.open(QIODevice::WriteOnly | QIODevice::Append))
-            trace.write(QByteArray("wait-late-ns ") + QByteArray::number(latenessNs) + '\n');
-    }
+    trace("wait-late-ns", latenessNs);
+}
+
+void TrialWindow::respondToPress(quint64 timestampMs)
+{
+    const std::optional<std::int64_t> stampNs = m_display->pressStampNs(timestampMs);
+    if (stampNs)
+        trace("press-ns", *stampNs);
+    m_protocol.press(stampNs);
+}
+
+StimulusOnset TrialWindow::traced(const StimulusOnset &onset)
+{
+    if (onset.atNs)
+        trace("onset-ns", *onset.atNs);
+    return onset;
+}
+
+void TrialWindow::trace(const QByteArray &key, std::int64_t value) const
+{
+    if (m_tracePath.isEmpty())
+        return;
+    QFile file(m_tracePath);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(key + ' ' + QByteArray::number(qint64(value)) + '\n');
 }
 
 QSize TrialWindow::outerSize() const

@@ -58,7 +58,10 @@ signals:
     void closed();
 
 protected:
-    void respondToPress(quint64 timestampMs) { m_protocol.press(m_display->pressStampNs(timestampMs)); }
+    void respondToPress(quint64 timestampMs);
+    // The onset as the run protocol is given it, written to the timing
+    // trace too.
+    StimulusOnset traced(const StimulusOnset &onset);
     SoundCues &sound() { return m_sound; }
     DisplayTiming &display() { return *m_display; }
     void showEvent(QShowEvent *event) override;
@@ -70,6 +73,10 @@ protected:
 
 private:
     void waitElapsed();
+    // A line "key value" in the timing trace (MILTOA_TIMING_TRACE), which
+    // the timing bench reads: the waits' lateness, the onsets and the press
+    // stamps the program worked with.
+    void trace(const QByteArray &key, std::int64_t value) const;
 
     QString m_tracePath;
     std::unique_ptr<DisplayTiming> m_display; // the running platform's
