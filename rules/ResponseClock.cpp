@@ -113,7 +113,7 @@ std::int32_t TrialTime(double startTime, double clickTime)
     // in the middle of its millisecond would always sit on a rounding tie.
     // Counting elapsed time also runs on right across midnight.
     const std::int64_t elapsed = RoundToInt64((clickTime - startTime) * double(MsPerDay));
-    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t hi = MaxTrialTimeMs;
     constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(std::clamp(elapsed, lo, hi));
 }

@@ -6,6 +6,7 @@
 // and time, so a change of the system clock never disturbs a trial.
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 struct ClockAnchor {
@@ -27,6 +28,8 @@ double OleDateFromMsSinceEpochLocal(std::int64_t msSinceEpoch);
 constexpr std::int64_t MsPerDay = 86'400'000;
 // Time of day of a reading in whole milliseconds, 0 .. 86,399,999.
 std::int64_t MsOfDay(double reading);
+// The longest trial time there is: longer elapsed times are held at it.
+constexpr std::int32_t MaxTrialTimeMs = std::numeric_limits<std::int32_t>::max();
 // Elapsed time from onset to press in whole milliseconds (rounded, halves to
 // even), also across local midnight.
 std::int32_t TrialTime(double startTime, double clickTime);

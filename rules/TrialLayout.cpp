@@ -11,6 +11,11 @@ int ResultLabelLeft(int windowOuterWidth, int labelWidth)
     return windowOuterWidth - labelWidth - 20;
 }
 
+int ResultLabelRoom(int windowOuterWidth)
+{
+    return ResultLabelLeft(windowOuterWidth, 0) - 16;
+}
+
 QSize FitPicture(QSize natural, QSize box)
 {
     if (natural.width() <= box.width() && natural.height() <= box.height())

@@ -9,5 +9,8 @@
 QRect StimulusRect(QSize outerSize);
 // Left edge of the result window's time label: 20 px short of the outer width.
 int ResultLabelLeft(int windowOuterWidth, int labelWidth);
+// The widest time label that stays whole in the result window: from the
+// trial label's left edge (16 px) to 20 px short of the outer width.
+int ResultLabelRoom(int windowOuterWidth);
 // Largest size of a picture drawn with its proportions kept, never enlarged.
 QSize FitPicture(QSize natural, QSize box);

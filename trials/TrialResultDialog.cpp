@@ -9,6 +9,10 @@
 #include <QPushButton>
 #include <QStyle>
 
+namespace {
+constexpr int TimeFontPixels = 27;
+} // namespace
+
 QMargins FrameMargins(const QWidget *window)
 {
     if (!window)
@@ -42,12 +46,13 @@ TrialResultDialog::TrialResultDialog(const QWidget *over)
 
     timeLabel = new QLabel(QStringLiteral("m秒"), panel);
     timeLabel->setObjectName(QStringLiteral("timeLabel"));
-    timeLabel->setFont(UiFont(FontMinchoP, 27, true));
+    timeLabel->setFont(UiFont(FontMinchoP, TimeFontPixels, true));
     QPalette pal = timeLabel->palette();
     pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
     timeLabel->setPalette(pal);
     timeLabel->move(128, 40);
     timeLabel->adjustSize();
+    m_timeMiddle = timeLabel->y() + timeLabel->height() / 2;
 
     okButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
@@ -69,7 +74,14 @@ void TrialResultDialog::setTexts(const QString &trial, const QString &time)
     trialLabel->setText(trial);
     trialLabel->adjustSize();
     timeLabel->setText(time);
+    const int pixels
+        = FittingFontSize(TimeFontPixels, 1, ResultLabelRoom(outerSize().width()), [this](int px) {
+              timeLabel->setFont(UiFont(FontMinchoP, px, true));
+              return timeLabel->sizeHint().width();
+          });
+    timeLabel->setFont(UiFont(FontMinchoP, pixels, true));
     timeLabel->adjustSize();
-    timeLabel->move(ResultLabelLeft(outerSize().width(), timeLabel->width()), timeLabel->y());
+    timeLabel->move(ResultLabelLeft(outerSize().width(), timeLabel->width()),
+                    m_timeMiddle - timeLabel->height() / 2);
     setAccessibleDescription(trial + u' ' + time);
 }

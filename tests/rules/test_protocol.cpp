@@ -361,8 +361,25 @@ TEST(Placement, StimulusSquareAndFeedbackWindows)
     EXPECT_EQ(StimulusRect({1280, 1024}), QRect(320, 192, 640, 640));
     EXPECT_EQ(CenteredOver(QRect(0, 0, 1280, 1024), {200, 141}), QPoint(540, 441));
     EXPECT_EQ(ResultLabelLeft(200, 120), 60);
+    EXPECT_EQ(ResultLabelRoom(200), 164);
     EXPECT_EQ(FitPicture({839, 870}, {640, 640}), QSize(617, 640));
     EXPECT_EQ(FitPicture({839, 870}, {1000, 1000}), QSize(839, 870));
+}
+
+TEST(Placement, FontSizeForATextThatMustFit)
+{
+    // A text 20 px wide per point of size, with a bump at the sizes hinting
+    // widens, against rooms it fits, nearly fits and cannot fit.
+    const auto width = [](int size) { return 20 * size + (size == 9 ? 30 : 0); };
+    struct Case {
+        int size, minSize, room, expected;
+    };
+    for (const Case &c : {Case{12, 6, 240, 12}, Case{12, 6, 500, 12}, Case{12, 6, 239, 11},
+                          Case{12, 6, 200, 10}, Case{12, 6, 199, 8}, Case{12, 6, 185, 8}, Case{12, 6, 100, 6},
+                          Case{12, 6, -5, 6}, Case{6, 6, 10, 6}}) {
+        EXPECT_EQ(FittingFontSize(c.size, c.minSize, c.room, width), c.expected)
+            << c.size << ' ' << c.minSize << ' ' << c.room;
+    }
 }
 
 } // namespace

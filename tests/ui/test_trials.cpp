@@ -4,7 +4,9 @@
 #include "common/SoundOutput.h"
 #include "results/ResultsTableWindow.h"
 #include "rules/AppError.h"
+#include "rules/ResponseClock.h"
 #include "rules/Session.h"
+#include "rules/TimeTexts.h"
 #include "rules/TrialLayout.h"
 #include "trials/FalseStartDialog.h"
 #include "trials/LightTrialWindow.h"
@@ -213,6 +215,30 @@ TEST_F(Trials, ResultWindowKeepsItsTimeTwentyPixelsFromTheRight)
     dialog.setTexts(QStringLiteral("第３回目"), TimeText(12345));
     EXPECT_EQ(dialog.timeLabel->text(), QStringLiteral("12秒　345m秒"));
     EXPECT_EQ(dialog.timeLabel->x() + dialog.timeLabel->width(), dialog.outerSize().width() - 20);
+}
+
+TEST_F(Trials, ResultWindowShowsEveryTimeWhole)
+{
+    // An ordinary time keeps the design's font and place; longer ones, up to
+    // the longest a trial can have, shrink until they fit between the trial
+    // label's left edge and 20 px short of the outer width.
+    TrialResultDialog design(nullptr);
+    const QFont designFont = design.timeLabel->font();
+    for (const std::int32_t ms : {287, 999, 14440, 99999, MaxTrialTimeMs}) {
+        TrialResultDialog dialog(nullptr);
+        dialog.setTexts(QStringLiteral("第１回目"), TimeText(ms));
+        const QLabel *label = dialog.timeLabel;
+        EXPECT_EQ(label->text(), TimeText(ms));
+        EXPECT_GE(label->width(), label->sizeHint().width()) << ms;
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << ms;
+        EXPECT_GE(label->x(), dialog.trialLabel->x()) << ms;
+        EXPECT_EQ(label->x() + label->width(), dialog.outerSize().width() - 20) << ms;
+        EXPECT_LE(label->y() + label->height(), dialog.panel->height()) << ms;
+        if (ms < 1000) {
+            EXPECT_EQ(label->font(), designFont) << ms;
+            EXPECT_EQ(label->y(), 40) << ms;
+        }
+    }
 }
 
 TEST_F(Trials, FalseStartWindowClosesItselfAfterASecond)
