@@ -66,6 +66,11 @@ int PainterCanvas::pageWidth()
     return m_printer.width();
 }
 
+int PainterCanvas::pageHeight()
+{
+    return m_printer.height();
+}
+
 void PainterCanvas::newPage()
 {
     m_printer.newPage();

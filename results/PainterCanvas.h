@@ -23,6 +23,7 @@ public:
     int dpiX() override;
     int dpiY() override;
     int pageWidth() override;
+    int pageHeight() override;
     void newPage() override;
 
 private:

@@ -3,10 +3,12 @@
 #include "rules/ResultsModel.h"
 #include "rules/Subject.h"
 #include "rules/TableRules.h"
+#include "rules/TextRules.h"
 #include "rules/TimeTexts.h"
 
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -57,63 +59,113 @@ int PageCount(int dataColumns, int colsPerPage)
     return dataColumns / colsPerPage + (dataColumns % colsPerPage != 0 ? 1 : 0);
 }
 
+namespace {
+constexpr int ThickPen = 5;
+
+// Sets a smaller font for a data cell's text that is wider than its room at
+// the table's size (times of a second or more) and returns its width there.
+// A text that does not fit even at the smallest size keeps the table's size
+// and runs over its column's lines, unclipped.
+int ShrinkToFit(PrintCanvas &canvas, const QString &text, int room)
+{
+    const auto widthAt = [&](int size) {
+        canvas.setFont(PrintFontName, size);
+        return canvas.textWidth(text);
+    };
+    const int width = widthAt(FittingFontSize(PrintTablePointSize, PrintMinCellPointSize, room, widthAt));
+    return width <= room ? width : widthAt(PrintTablePointSize);
+}
+} // namespace
+
+int RunsPerPage(int pageHeight, const PrintMetrics &metrics)
+{
+    if (metrics.H <= 0)
+        return 1;
+    return std::max(1, (pageHeight - metrics.T - ThickPen) / metrics.H - 1);
+}
+
 void PrintTable(const PrintGrid &grid, int colsPerPage, const QString &header, const QString &computerName,
                 PrinterDevice &printer)
 {
     const int N = grid.columns - 1;
     const int R = grid.rows;
-    const int pages = PageCount(N, colsPerPage);
+    const int columnPages = PageCount(N, colsPerPage);
     printer.setPortrait();
     PrintCanvas &canvas = printer.beginDoc(PrintJobTitle(computerName));
     const PrintMetrics m = ComputePrintMetrics(canvas.dpiX(), canvas.dpiY(), canvas.pageWidth(), grid);
+    // Runs that do not fit one page go on to further pages, each with the
+    // heading and the heading row again; no run is left out.
+    const int runsPerPage = RunsPerPage(canvas.pageHeight(), m);
+    const int runs = std::max(R - 1, 0);
+    const int rowPages = std::max(1, PageCount(runs, runsPerPage));
+    // A right-aligned time keeps the gap P to its column's right line and as
+    // much to its left line.
+    const int room = m.C - 2 * m.P;
+    int D = 0;
 
-    canvas.setFont(PrintFontName, 16);
-    canvas.textOut(m.hx, m.hy, header);
-    canvas.setFont(PrintFontName, 12);
-    const int D = (m.H - canvas.textHeight(QStringLiteral("W"))) / 2;
-
-    for (int p = 1; p <= pages; ++p) {
-        const int n = (p == pages && N % colsPerPage != 0) ? N % colsPerPage : colsPerPage;
-        const int W = m.F + n * m.C;
-        const int B = m.T + R * m.H;
-        for (int r = 0; r < R; ++r) {
-            const QString t = grid.cell(0, r);
-            if (!t.isEmpty())
-                canvas.textOut(m.L + (m.F - canvas.textWidth(t)) / 2, m.T + r * m.H + D, t);
-        }
-        for (int k = 1; k <= n; ++k) {
-            const int c = (p - 1) * colsPerPage + k;
-            const int columnLeft = m.L + m.F + (k - 1) * m.C;
-            for (int r = 0; r < R; ++r) {
-                const QString t = grid.cell(c, r);
-                if (t.isEmpty())
-                    continue;
-                const int x = r == 0 ? columnLeft + (m.C - canvas.textWidth(t)) / 2
-                                     : columnLeft + m.C - canvas.textWidth(t) - m.P;
-                canvas.textOut(x, m.T + r * m.H + D, t);
+    for (int rp = 0; rp < rowPages; ++rp) {
+        const int firstRun = 1 + rp * runsPerPage;
+        const int pageRuns = std::min(runsPerPage, runs - rp * runsPerPage);
+        const int pageRows = std::min(R, 1) + std::max(pageRuns, 0);
+        // Grid row of the i-th row on this page: the heading row, then its runs.
+        const auto gridRow = [firstRun](int i) { return i == 0 ? 0 : firstRun + i - 1; };
+        for (int p = 1; p <= columnPages; ++p) {
+            if (p == 1) {
+                canvas.setFont(PrintFontName, PrintHeaderPointSize);
+                canvas.textOut(m.hx, m.hy, header);
+                canvas.setFont(PrintFontName, PrintTablePointSize);
+                if (rp == 0)
+                    D = (m.H - canvas.textHeight(QStringLiteral("W"))) / 2;
             }
+            const int n = (p == columnPages && N % colsPerPage != 0) ? N % colsPerPage : colsPerPage;
+            const int W = m.F + n * m.C;
+            const int B = m.T + pageRows * m.H;
+            for (int i = 0; i < pageRows; ++i) {
+                const QString t = grid.cell(0, gridRow(i));
+                if (!t.isEmpty())
+                    canvas.textOut(m.L + (m.F - canvas.textWidth(t)) / 2, m.T + i * m.H + D, t);
+            }
+            for (int k = 1; k <= n; ++k) {
+                const int c = (p - 1) * colsPerPage + k;
+                const int columnLeft = m.L + m.F + (k - 1) * m.C;
+                for (int i = 0; i < pageRows; ++i) {
+                    const QString t = grid.cell(c, gridRow(i));
+                    if (t.isEmpty())
+                        continue;
+                    const int y = m.T + i * m.H + D;
+                    if (i == 0) {
+                        canvas.textOut(columnLeft + (m.C - canvas.textWidth(t)) / 2, y, t);
+                        continue;
+                    }
+                    const int natural = canvas.textWidth(t);
+                    const int width = natural <= room ? natural : ShrinkToFit(canvas, t, room);
+                    canvas.textOut(columnLeft + m.C - width - m.P, y, t);
+                    if (natural > room)
+                        canvas.setFont(PrintFontName, PrintTablePointSize);
+                }
+            }
+            canvas.setPenWidth(ThickPen);
+            canvas.moveTo(m.L, m.T);
+            canvas.lineTo(m.L + W, m.T);
+            canvas.lineTo(m.L + W, B);
+            canvas.lineTo(m.L, B);
+            canvas.lineTo(m.L, m.T);
+            canvas.moveTo(m.L, m.T + m.H);
+            canvas.lineTo(m.L + W, m.T + m.H);
+            canvas.moveTo(m.L + m.F, m.T);
+            canvas.lineTo(m.L + m.F, B);
+            canvas.setPenWidth(1);
+            for (int k = 1; k <= n - 1; ++k) {
+                canvas.moveTo(m.L + m.F + k * m.C, m.T);
+                canvas.lineTo(m.L + m.F + k * m.C, B);
+            }
+            for (int i = 1; i <= pageRows - 1; ++i) {
+                canvas.moveTo(m.L, m.T + i * m.H);
+                canvas.lineTo(m.L + W, m.T + i * m.H);
+            }
+            if (rp != rowPages - 1 || p != columnPages)
+                canvas.newPage();
         }
-        canvas.setPenWidth(5);
-        canvas.moveTo(m.L, m.T);
-        canvas.lineTo(m.L + W, m.T);
-        canvas.lineTo(m.L + W, B);
-        canvas.lineTo(m.L, B);
-        canvas.lineTo(m.L, m.T);
-        canvas.moveTo(m.L, m.T + m.H);
-        canvas.lineTo(m.L + W, m.T + m.H);
-        canvas.moveTo(m.L + m.F, m.T);
-        canvas.lineTo(m.L + m.F, B);
-        canvas.setPenWidth(1);
-        for (int k = 1; k <= n - 1; ++k) {
-            canvas.moveTo(m.L + m.F + k * m.C, m.T);
-            canvas.lineTo(m.L + m.F + k * m.C, B);
-        }
-        for (int r = 1; r <= R - 1; ++r) {
-            canvas.moveTo(m.L, m.T + r * m.H);
-            canvas.lineTo(m.L + W, m.T + r * m.H);
-        }
-        if (p != pages)
-            canvas.newPage();
     }
     printer.endDoc();
 }

@@ -20,7 +20,8 @@ public:
     virtual int textHeight(const QString &text) = 0;
     virtual int dpiX() = 0;
     virtual int dpiY() = 0;
-    virtual int pageWidth() = 0; // printable width in device pixels
+    virtual int pageWidth() = 0;  // printable width in device pixels
+    virtual int pageHeight() = 0; // printable height in device pixels
     virtual void newPage() = 0;
 };
 
@@ -49,11 +50,18 @@ struct PrintMetrics {
 };
 
 inline const QString PrintFontName = QStringLiteral("ＭＳ明朝");
+constexpr int PrintHeaderPointSize = 16;
+constexpr int PrintTablePointSize = 12;
+// A time too wide for its cell at the table's size shrinks down to this size.
+constexpr int PrintMinCellPointSize = 6;
 
 QString PrintHeaderText(int studentNo, const QString &gradeText, const QString &studentName);
 QString PrintJobTitle(const QString &computerName);
 PrintMetrics ComputePrintMetrics(int dpiX, int dpiY, int pageWidth, const PrintGrid &grid);
 int PageCount(int dataColumns, int colsPerPage);
+// Runs (rows below the heading row) that fit one page below the table's top,
+// the frame's thick bottom line included; at least one.
+int RunsPerPage(int pageHeight, const PrintMetrics &metrics);
 
 void PrintTable(const PrintGrid &grid, int colsPerPage, const QString &header, const QString &computerName,
                 PrinterDevice &printer);

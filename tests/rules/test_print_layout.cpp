@@ -2,6 +2,7 @@
 
 #include "rules/PrintLayout.h"
 
+#include "rules/ResponseClock.h"
 #include "rules/TimeTexts.h"
 
 #include <QStringList>
@@ -23,6 +24,7 @@ public:
     void setFont(const QString &name, int pointSize) override
     {
         log << QStringLiteral("font %1 %2").arg(name).arg(pointSize);
+        size = pointSize;
     }
     void setPenWidth(int w) override { log << QStringLiteral("pen %1").arg(w); }
     void moveTo(int x, int y) override { log << QStringLiteral("move %1,%2").arg(x).arg(y); }
@@ -31,15 +33,24 @@ public:
     {
         log << QStringLiteral("text %1,%2 %3").arg(x).arg(y).arg(text);
     }
-    // Every character 10 device pixels wide, text 40 high.
-    int textWidth(const QString &text) override { return 10 * int(text.size()); }
+    // Every character 10 device pixels wide, text 40 high; with widthFollowsSize
+    // charWidth at 12 points and in proportion at other sizes.
+    int textWidth(const QString &text) override
+    {
+        return (widthFollowsSize ? charWidth * size / 12 : charWidth) * int(text.size());
+    }
     int textHeight(const QString &) override { return 40; }
     int dpiX() override { return dpi; }
     int dpiY() override { return dpi; }
     int pageWidth() override { return width; }
+    int pageHeight() override { return height; }
     void newPage() override { log << QStringLiteral("page"); }
     int dpi;
     int width;
+    int height = 6849; // A4 portrait at 600 dpi less the default margins
+    int charWidth = 10;
+    bool widthFollowsSize = false;
+    int size = 12;
     QStringList log;
 };
 
@@ -170,6 +181,103 @@ TEST(PrintTable, FourColumnsAPageMakeTwoPages)
     EXPECT_TRUE(second.contains(QStringLiteral("line 2045,709")));
     EXPECT_FALSE(second.contains(QStringLiteral("move 2045,709")));
     EXPECT_TRUE(log.mid(0, page).contains(QStringLiteral("move 2648,709"))); // page 1 is four columns wide
+}
+
+// The heading row and the given number of runs, each with its own time.
+Grid Runs(int count)
+{
+    Grid grid = OneRun();
+    grid.rows.pop_back();
+    for (int i = 1; i <= count; ++i) {
+        grid.rows.push_back({QStringLiteral("光の刺激"), QStringLiteral("%1m秒").arg(100 + i), QString(),
+                             QString(), QString(), QString(), QStringLiteral("%1m秒").arg(100 + i)});
+    }
+    return grid;
+}
+
+TEST(PrintTable, RunsThatDoNotFitOnePageGoOnTheNext)
+{
+    // A4 at 600 dpi: T 709, H 165, so 37 rows (the heading row and 36 runs)
+    // end at 6814 with the frame's thick line inside the 6849 of the page.
+    struct Case {
+        int runs, pages;
+    };
+    for (const Case &c : {Case{1, 1}, Case{36, 1}, Case{37, 2}, Case{50, 2}, Case{72, 2}, Case{73, 3}}) {
+        const Grid grid = Runs(c.runs);
+        RecordingPrinter printer(600, 4760);
+        PrintTable(grid.print(), 6, QStringLiteral("氏名：山田"), QStringLiteral("pc01"), printer);
+        EXPECT_EQ(printer.calls.count(QStringLiteral("end")), 1);
+        EXPECT_EQ(printer.canvas.log.count(QStringLiteral("page")), c.pages - 1) << c.runs;
+        EXPECT_EQ(printer.canvas.log.count(QStringLiteral("text 590,473 氏名：山田")), c.pages) << c.runs;
+        EXPECT_EQ(printer.canvas.log.count(QStringLiteral("text 517,771 刺  激")), c.pages) << c.runs;
+    }
+}
+
+TEST(PrintTable, FiftyRunsOnTwoPagesWithTheHeadingOnBoth)
+{
+    const Grid grid = Runs(50);
+    RecordingPrinter printer(600, 4760);
+    PrintTable(grid.print(), 6, QStringLiteral("氏名：山田"), QStringLiteral("pc01"), printer);
+    const QStringList &log = printer.canvas.log;
+    ASSERT_EQ(log.count(QStringLiteral("page")), 1);
+    const qsizetype page = log.indexOf(QStringLiteral("page"));
+    const QStringList pages[2] = {log.mid(0, page), log.mid(page + 1)};
+    for (const QStringList &onPage : pages) {
+        EXPECT_TRUE(onPage.contains(QStringLiteral("text 590,473 氏名：山田")));
+        for (const QString &heading :
+             {QStringLiteral("text 517,771 刺  激"), QStringLiteral("text 1135,771 １"),
+              QStringLiteral("text 4145,771 平均")})
+            EXPECT_TRUE(onPage.contains(heading)) << heading.toStdString();
+    }
+    // Runs 1 to 36 on page 1, 37 to 50 from the top of page 2; D = 62, and
+    // "1xxm秒" is 50 wide: x = 839 + 603 - 50 - 70.
+    for (int run = 1; run <= 50; ++run) {
+        const int onPage = run <= 36 ? 0 : 1;
+        const int row = run - 36 * onPage;
+        const QString text = QStringLiteral("text 1322,%1 %2m秒").arg(709 + row * 165 + 62).arg(100 + run);
+        EXPECT_TRUE(pages[onPage].contains(text)) << text.toStdString();
+        EXPECT_EQ(log.count(text), 1) << text.toStdString();
+    }
+    // Each page's frame ends under its last row.
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("line 4457,6814")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("line 4457,3184")));
+    EXPECT_FALSE(pages[1].contains(QStringLiteral("line 4457,6814")));
+}
+
+TEST(PrintTable, TimesOfASecondOrMoreShrinkIntoTheirCell)
+{
+    // Characters 60 wide at 12 points: a cell's room is 603 - 2 * 70 = 463.
+    // Column 2 runs from 1442 to 2045; a text of width w stands at
+    // 2045 - w - 70, so it fits when it starts at 1442 + 70 or further right.
+    struct Case {
+        QString time;
+        int size;
+    };
+    for (const Case &c : {Case{TimeText(999), 12}, Case{TimeText(1270), 11}, Case{TimeText(14440), 10},
+                          Case{TimeText(MaxTrialTimeMs), 6}}) {
+        Grid grid = OneRun();
+        grid.rows[1][2] = c.time;
+        RecordingPrinter printer(600, 4760);
+        printer.canvas.charWidth = 60;
+        printer.canvas.widthFollowsSize = true;
+        PrintTable(grid.print(), 6, QString(), QString(), printer);
+        const QStringList &log = printer.canvas.log;
+        const int width = 60 * c.size / 12 * int(c.time.size());
+        const int x = 2045 - width - 70;
+        EXPECT_GE(x, 1442 + 70) << c.time.toStdString();
+        const qsizetype at = log.indexOf(QStringLiteral("text %1,936 %2").arg(x).arg(c.time));
+        ASSERT_GT(at, 0) << c.time.toStdString();
+        if (c.size == 12) {
+            EXPECT_FALSE(log[at - 1].startsWith(QStringLiteral("font"))) << c.time.toStdString();
+            EXPECT_FALSE(log[at + 1].startsWith(QStringLiteral("font"))) << c.time.toStdString();
+        } else {
+            EXPECT_EQ(log[at - 1], QStringLiteral("font ＭＳ明朝 %1").arg(c.size));
+            EXPECT_EQ(log[at + 1], QStringLiteral("font ＭＳ明朝 12"));
+        }
+        // The ordinary times beside it keep the table's size and place.
+        EXPECT_TRUE(log.contains(QStringLiteral("text 1072,936 250m秒")));
+        EXPECT_TRUE(log.contains(QStringLiteral("text 2278,936 270m秒")));
+    }
 }
 
 TEST(PrintTable, ATextWiderThanItsColumnIsNotClipped)
