@@ -1,5 +1,6 @@
 #include "ChmHelp.h"
 
+#include "app/HelpWindow.h"
 #include "common/Desktop.h"
 #include "rules/Paths.h"
 
@@ -20,9 +21,20 @@ QString HelpDocumentFor(const QString &chmPath)
     return {};
 }
 
-void ShowChmHelp(QWidget *, const QString &fileName)
+void ShowOwnHelp(QWidget *window, const QString &document)
+{
+    auto *help = window->findChild<HelpWindow *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!help)
+        help = new HelpWindow(document, window);
+    help->show();
+    help->raise();
+    help->activateWindow();
+}
+
+void ShowChmHelp(QWidget *window, const QString &fileName)
 {
     const QString document = HelpDocumentFor(fileName);
-    if (!document.isEmpty())
-        OpenDocument(document);
+    if (document.isEmpty())
+        return;
+    OpenDocumentOr(document, window, [window, document] { ShowOwnHelp(window, document); });
 }

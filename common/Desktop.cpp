@@ -60,3 +60,35 @@ bool OpenDocument(const QString &path)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
+
+void OpenDocumentOr(const QString &path, QObject *owner, const std::function<void()> &cannotOpen)
+{
+    // Qt hands a file to xdg-open without waiting for its answer, so xdg-open
+    // is run here and its exit status read.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (!OpenDocument(path))
+            cannotOpen();
+        return;
+    }
+    auto *process = new QProcess(owner);
+    // No pipes: a browser the opener starts may outlive the opener and us.
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, cannotOpen](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         // A crash exit is the opener killed as we end: no failure to report.
+                         if (status == QProcess::NormalExit && code != 0)
+                             cannotOpen();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, cannotOpen](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         process->deleteLater();
+                         cannotOpen();
+                     });
+    process->start(opener, {QUrl::fromLocalFile(path).toString()});
+}
