@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -289,19 +290,21 @@ private:
     {
         const bool open = m_fields.open();
         const QStringList record = m_fields.take();
-        std::vector<QString> lines = std::exchange(m_open, {});
-        if ((lines.size() == 1 || !open) && accept(record))
-            return;
-        if (lines.size() > 1) {
-            CsvFields first;
-            first.add(lines.front());
-            if (!accept(first.take()))
-                ++m_read.skippedLines;
-            for (size_t i = 1; i < lines.size(); ++i)
-                addLine(std::move(lines[i]));
-            return;
+        if (m_open.size() == 1 || !open) {
+            const bool taken = accept(record);
+            if (taken || m_open.size() == 1) {
+                m_read.skippedLines += taken ? 0 : 1;
+                m_open.clear();
+                return;
+            }
         }
-        ++m_read.skippedLines;
+        std::vector<QString> lines = std::exchange(m_open, {});
+        CsvFields first;
+        first.add(lines.front());
+        if (!accept(first.take()))
+            ++m_read.skippedLines;
+        for (size_t i = 1; i < lines.size(); ++i)
+            addLine(std::move(lines[i]));
     }
 
     // The header, a blank record or a run; false for a broken record.
@@ -346,10 +349,18 @@ std::optional<UnreadableFile> ReadResultsFile(const QFileInfo &info, ResultsRead
     QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return failed(ReadFailure::SystemError, file.errorString());
+    const size_t runsBefore = read.runs.size();
+    const int skippedBefore = read.skippedLines;
     ResultsParser parser(read);
     QByteArray slice(SliceBytes, Qt::Uninitialized);
-    for (;;) {
+    for (qint64 total = 0;;) {
         const qint64 got = file.read(slice.data(), slice.size());
+        total += std::max<qint64>(got, 0);
+        if (total > ResultsFileMaxBytes) { // it grew while being read
+            read.runs.resize(runsBefore);
+            read.skippedLines = skippedBefore;
+            return failed(ReadFailure::TooLarge);
+        }
         if (got <= 0) {
             parser.finish();
             if (got < 0)
