@@ -164,7 +164,10 @@ class Screen:
                 event = self.d.next_event()
             xtest.fake_input(self.d, X.ButtonRelease, 1)
             self.d.sync()
-            delays.append((event.time + 0.5 - t * 1000) % 2**32)
+            # X stamps are milliseconds modulo 2^32: the difference wrapped
+            # into -2^31 .. 2^31.
+            delay = (event.time - int(t * 1000)) % 2**32
+            delays.append((delay - 2**32 if delay >= 2**31 else delay) + 0.5 - (t * 1000) % 1)
             time.sleep(0.01 + (i % 7) * 0.0013)
         window.destroy()
         self.d.sync()
