@@ -12,11 +12,6 @@ namespace {
 // Each variant is tried only when the ones before it are claimed or foreign.
 constexpr int MaxVariants = 50;
 
-StorageError Failed(StorageError::Step step, const QString &path, int osError)
-{
-    return {step, QDir::toNativeSeparators(path), osError};
-}
-
 QString LockPath(const QString &file)
 {
     const QFileInfo info(file);
@@ -60,10 +55,8 @@ QString RunDelivery::filePath(const QDate &day, int variant) const
 
 void RunDelivery::deliverUnkept(const QByteArray &line)
 {
-    const QString id = RunIdOfLine(line);
-    const QDate date = QDate::fromString(QString::fromLatin1(line.left(10)), QStringLiteral("yyyy-MM-dd"));
-    if (!id.isEmpty() && date.isValid())
-        m_unkept.push_back({date, id, line, 0});
+    if (auto entry = JournalEntryOf(line, 0))
+        m_unkept.push_back(std::move(*entry));
     deliver();
 }
 
@@ -110,15 +103,16 @@ std::optional<StorageError> RunDelivery::ensureFolder()
 {
     const int state = m_results.folderState(m_folder);
     if (state != ENOENT)
-        return state == 0 ? std::nullopt : std::optional(Failed(StorageError::Step::Folder, m_folder, state));
+        return state == 0 ? std::nullopt
+                          : std::optional(StorageError::at(StorageError::Step::Folder, m_folder, state));
     // Only a folder whose parent is there is made: a missing parent may be
     // a share that is not mounted, whose mount point must stay empty.
     const QString parent = QFileInfo(m_folder).path();
     if (const int parentState = m_results.folderState(parent))
-        return Failed(StorageError::Step::Folder, m_folder, parentState);
+        return StorageError::at(StorageError::Step::Folder, m_folder, parentState);
     const int made = m_results.makeFolder(m_folder);
     if (made != 0 && made != EEXIST)
-        return Failed(StorageError::Step::Folder, m_folder, made);
+        return StorageError::at(StorageError::Step::Folder, m_folder, made);
     return std::nullopt;
 }
 
@@ -133,7 +127,7 @@ std::optional<StorageError> RunDelivery::findDelivered(const JournalEntry &entry
         if (error == ENOENT && m_results.size(LockPath(path), lockSize) == ENOENT)
             return std::nullopt; // no later name was ever used
         if (error && error != ENOENT)
-            return Failed(StorageError::Step::Read, path, error);
+            return StorageError::at(StorageError::Step::Read, path, error);
         if (HoldsRun(bytes, entry.runId)) {
             found = true;
             return std::nullopt;
@@ -157,12 +151,12 @@ std::optional<StorageError> RunDelivery::deliverEntry(const JournalEntry &entry,
         if (claimed == EEXIST)
             continue; // another copy writes there now, or ended while writing
         if (claimed)
-            return Failed(StorageError::Step::Lock, lock, claimed);
+            return StorageError::at(StorageError::Step::Lock, lock, claimed);
         QByteArray existing;
         const int readError = m_results.read(path, 0, RecordFileMaxBytes + 1, existing);
         if (readError && readError != ENOENT) {
             m_results.remove(lock);
-            return Failed(StorageError::Step::Read, path, readError);
+            return StorageError::at(StorageError::Step::Read, path, readError);
         }
         if (existing.size() > RecordFileMaxBytes || !IsOwnRecordFile(existing)) {
             m_results.remove(lock);
@@ -172,8 +166,8 @@ std::optional<StorageError> RunDelivery::deliverEntry(const JournalEntry &entry,
         // A lock left behind only sends later runs to the next name.
         m_results.remove(lock);
         if (written)
-            return Failed(StorageError::Step::Write, path, written);
+            return StorageError::at(StorageError::Step::Write, path, written);
         return std::nullopt;
     }
-    return Failed(StorageError::Step::Lock, m_folder, EEXIST);
+    return StorageError::at(StorageError::Step::Lock, m_folder, EEXIST);
 }

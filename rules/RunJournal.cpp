@@ -48,12 +48,16 @@ int MakeLocalFolder(RecordStorage &storage, const QString &folder)
     return error == EEXIST ? 0 : error;
 }
 
-StorageError Failed(StorageError::Step step, const QString &path, int osError)
-{
-    return {step, QDir::toNativeSeparators(path), osError};
-}
-
 } // namespace
+
+std::optional<JournalEntry> JournalEntryOf(const QByteArray &line, qint64 end)
+{
+    const QString id = RunIdOfLine(line);
+    const QDate date = QDate::fromString(QString::fromLatin1(line.left(10)), QStringLiteral("yyyy-MM-dd"));
+    if (id.isEmpty() || !date.isValid())
+        return std::nullopt;
+    return JournalEntry{date, id, line, end};
+}
 
 RunJournal::RunJournal(const QString &folder, RecordStorage &storage)
     : m_folder(QDir::cleanPath(folder))
@@ -81,9 +85,9 @@ std::optional<StorageError> RunJournal::open()
     }
     m_installId = NewInstallId();
     if (const int error = MakeLocalFolder(m_storage, m_folder))
-        return Failed(StorageError::Step::Folder, m_folder, error);
+        return StorageError::at(StorageError::Step::Folder, m_folder, error);
     if (const int error = m_storage.replace(idPath, m_installId.toLatin1() + '\n'))
-        return Failed(StorageError::Step::Replace, idPath, error);
+        return StorageError::at(StorageError::Step::Replace, idPath, error);
     return std::nullopt;
 }
 
@@ -91,19 +95,19 @@ std::optional<StorageError> RunJournal::add(const QByteArray &line) const
 {
     const QString file = journalPath();
     if (const int error = MakeLocalFolder(m_storage, m_folder))
-        return Failed(StorageError::Step::Folder, m_folder, error);
+        return StorageError::at(StorageError::Step::Folder, m_folder, error);
     qint64 size = 0;
     QByteArray existing;
     if (const int error = m_storage.size(file, size); error && error != ENOENT)
-        return Failed(StorageError::Step::Read, file, error);
+        return StorageError::at(StorageError::Step::Read, file, error);
     // The first bytes tell a new file from one with a header; the last two
     // whether the last line was cut short.
     if (size > 0) {
         if (const int error = m_storage.read(file, std::max<qint64>(0, size - 2), 2, existing))
-            return Failed(StorageError::Step::Read, file, error);
+            return StorageError::at(StorageError::Step::Read, file, error);
     }
     if (const int error = m_storage.append(file, RecordAppendBytes(existing, line)))
-        return Failed(StorageError::Step::Write, file, error);
+        return StorageError::at(StorageError::Step::Write, file, error);
     return std::nullopt;
 }
 
@@ -114,7 +118,7 @@ JournalPending RunJournal::pending() const
     QByteArray mark;
     const QString markPath = path(QStringLiteral("delivered"));
     if (const int error = m_storage.read(markPath, 0, 32, mark); error && error != ENOENT) {
-        result.error = Failed(StorageError::Step::Read, markPath, error);
+        result.error = StorageError::at(StorageError::Step::Read, markPath, error);
         return result;
     }
     from = mark.trimmed().toLongLong();
@@ -125,7 +129,7 @@ JournalPending RunJournal::pending() const
         from = 0;
     if (const int error = m_storage.read(file, from, std::numeric_limits<qint64>::max() / 2, bytes)) {
         if (error != ENOENT)
-            result.error = Failed(StorageError::Step::Read, file, error);
+            result.error = StorageError::at(StorageError::Step::Read, file, error);
         return result;
     }
     qsizetype start = 0;
@@ -135,12 +139,8 @@ JournalPending RunJournal::pending() const
             break; // a line still in writing, or cut short
         const QByteArray line = bytes.mid(start, lf + 1 - start);
         start = lf + 1;
-        // The header and lines cut by a crash carry no run id.
-        const QString id = RunIdOfLine(line);
-        const QDate date
-            = QDate::fromString(QString::fromLatin1(line.left(10)), QStringLiteral("yyyy-MM-dd"));
-        if (!id.isEmpty() && date.isValid())
-            result.entries.push_back({date, id, line, from + start});
+        if (auto entry = JournalEntryOf(line, from + start))
+            result.entries.push_back(std::move(*entry));
     }
     return result;
 }
@@ -149,6 +149,6 @@ std::optional<StorageError> RunJournal::markDelivered(qint64 end) const
 {
     const QString markPath = path(QStringLiteral("delivered"));
     if (const int error = m_storage.replace(markPath, QByteArray::number(end) + '\n'))
-        return Failed(StorageError::Step::Replace, markPath, error);
+        return StorageError::at(StorageError::Step::Replace, markPath, error);
     return std::nullopt;
 }

@@ -26,6 +26,10 @@ struct JournalEntry {
     qint64 end = 0;  // the journal's offset just after the line
 };
 
+// The entry of a complete record line; none for the header, a line cut by
+// a crash, or anything else without a date and a run id.
+std::optional<JournalEntry> JournalEntryOf(const QByteArray &line, qint64 end);
+
 struct JournalPending {
     std::vector<JournalEntry> entries;
     std::optional<StorageError> error; // the journal could not be read

@@ -2,6 +2,7 @@
 // What went wrong with a file or folder, as the operating system said it.
 // Rules return it; the windows word it for the teacher.
 
+#include <QDir>
 #include <QMetaType>
 #include <QString>
 
@@ -16,5 +17,10 @@ struct StorageError {
     Step step = Step::Write;
     QString path;    // the file or folder, as the system names it
     int osError = 0; // errno; 0 when the system gave none
+
+    static StorageError at(Step step, const QString &path, int osError)
+    {
+        return {step, QDir::toNativeSeparators(path), osError};
+    }
 };
 Q_DECLARE_METATYPE(StorageError)
