@@ -39,6 +39,7 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTableView>
@@ -333,6 +334,11 @@ TEST_F(Windows, AResultsFolderThatHangsIsCountedWithoutHoldingTheWindow)
     QThread thread;
     hanging.moveToThread(&thread);
     thread.start();
+    // Whatever ends the test, the delivery is let go and its thread ended.
+    const std::unique_ptr<QThread, void (*)(QThread *)> ending(&thread, [](QThread *t) {
+        t->quit();
+        t->wait();
+    });
     auto answered = OnNextModal([](QWidget *modal) {
         auto *dialog = qobject_cast<SubjectDialog *>(modal);
         ASSERT_TRUE(dialog);
@@ -344,6 +350,11 @@ TEST_F(Windows, AResultsFolderThatHangsIsCountedWithoutHoldingTheWindow)
         TitleWindow title(session, boxes, sound, settings(), journal, hanging);
         ASSERT_TRUE(*answered);
         share.holdAppends = true;
+        const auto letGo = [&share] {
+            share.holdAppends = false;
+            share.releaseAppend.release();
+        };
+        const auto letGoAtTheEnd = qScopeGuard(letGo);
         const RunOutcome run{StimulusKind::Sound, {250, 260, 0, 0, 0}, 2, false, 1};
         title.recordRun(run);
         share.appendHeld.acquire(); // the delivery hangs in its write
@@ -353,13 +364,10 @@ TEST_F(Windows, AResultsFolderThatHangsIsCountedWithoutHoldingTheWindow)
         EXPECT_TRUE(title.pendingRunsLabel->toolTip().contains(QStringLiteral("応答しません")));
         EXPECT_TRUE(messages.empty());
 
-        share.holdAppends = false;
-        share.releaseAppend.release();
+        letGo();
         QTRY_VERIFY_WITH_TIMEOUT(!title.pendingRunsLabel->isVisibleTo(&title), 30000);
         EXPECT_TRUE(messages.empty());
     }
-    thread.quit();
-    thread.wait();
     EXPECT_EQ(ReadResultsFolder(results).runs.size(), 2u);
 }
 
