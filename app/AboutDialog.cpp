@@ -1,7 +1,9 @@
 #include "AboutDialog.h"
 
+#include "app/PlatformBackends.h"
 #include "common/CommandLabel.h"
 #include "common/Desktop.h"
+#include "common/DisplayTiming.h"
 #include "common/Fonts.h"
 #include "rules/AppInfo.h"
 #include "rules/TextRules.h"
@@ -98,9 +100,22 @@ AboutDialog::AboutDialog(QWidget *parent)
     mailLink = MakeLink(panel, MakerMail, {119, 94});
     mailLink->setObjectName(QStringLiteral("mailLink"));
 
+    // Where the measured times come from on this computer, for a teacher who
+    // asks how exact they are; the box grows by its lines.
+    timingPaths = new QLabel(tr("光の時刻：%1\n音の時刻：%2")
+                                 .arg(DisplayTiming::forPlatform()->description(), SoundPathDescription()),
+                             panel);
+    timingPaths->setObjectName(QStringLiteral("timingPaths"));
+    timingPaths->setWordWrap(true);
+    timingPaths->setGeometry(16, 116, 281, 0);
+    timingPaths->setFixedHeight(timingPaths->heightForWidth(281));
+    const int grown = timingPaths->height() + 6;
+    setFixedSize(327, 182 + grown);
+    panel->resize(313, 169 + grown);
+
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setGeometry(111, 144, 105, 25);
+    okButton->setGeometry(111, 144 + grown, 105, 25);
     okButton->setDefault(true);
     okButton->raise();
     setTabOrder(okButton, copyUrlButton);

@@ -1,6 +1,7 @@
 #pragma once
-// The About box: name, version, the web page and mail links and two buttons
-// that copy those addresses.
+// The About box: name, version, the web page and mail links, two buttons
+// that copy those addresses, and where the light's and the sound's times come
+// from here.
 
 #include "common/NoEscapeDialog.h"
 
@@ -23,6 +24,7 @@ public:
     CommandLabel *urlLink = nullptr;
     QPushButton *copyMailButton = nullptr;
     CommandLabel *mailLink = nullptr;
+    QLabel *timingPaths = nullptr;
     QPushButton *okButton = nullptr;
 
     void openWebPage();

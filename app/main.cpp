@@ -1,6 +1,7 @@
 // ミルトア: measures a pupil's simple reaction time to light and to sound.
 
 #include "app/MiltoaApplication.h"
+#include "app/PlatformBackends.h"
 #include "app/SingleInstance.h"
 #include "app/TitleWindow.h"
 #include "common/MessageBoxes.h"
@@ -35,7 +36,9 @@ int main(int argc, char **argv)
         return 0;
 
     PrepareUi();
-    SoundOutput sound;
+    LogDisplayTiming();
+    const std::unique_ptr<SoundOutput> chosenSound = ChooseSoundOutput();
+    SoundOutput &sound = *chosenSound;
     QtMessageBoxes messages;
     // The audio output opens in the background a little after start, once
     // the first window has been painted (a zero timer would fire inside the

@@ -4,6 +4,8 @@
 // (WaylandDisplayTiming), or neither (PlainDisplayTiming), where the program
 // reads its own clock.
 
+#include <QString>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,8 +17,14 @@ class DisplayTiming
 public:
     virtual ~DisplayTiming() = default;
 
-    // The one for the platform the application runs on.
+    // The one for the platform the application runs on, of those this build
+    // has.
     static std::unique_ptr<DisplayTiming> forPlatform();
+
+    // Where its times come from, for the log, with why a fallback was taken.
+    virtual QString name() const = 0;
+    // The same in words for a teacher.
+    virtual QString description() const = 0;
 
     // The press on the monotonic clock from its event's stamp, or none where
     // the platform's stamps are not on that clock.

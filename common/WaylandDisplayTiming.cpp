@@ -1,9 +1,9 @@
 #include "WaylandDisplayTiming.h"
 
+#include "common/LogCategories.h"
 #include "rules/ResponseClock.h"
 
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QWidget>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
@@ -20,8 +20,6 @@
 static_assert(MonotonicClockId == CLOCK_MONOTONIC);
 
 namespace {
-
-Q_LOGGING_CATEGORY(timingLog, "miltoa.timing")
 
 // A frame is presented within a refresh or two; a compositor that has not
 // answered after many (a window being unmapped, say) leaves it to the caller.
@@ -209,4 +207,20 @@ std::optional<std::int64_t> WaylandDisplayTiming::presented(QWidget *widget)
     else
         qCDebug(timingLog, "frame presented %.3f ms after its commit", double(*onset - committedNs) / 1e6);
     return onset;
+}
+
+QString WaylandDisplayTiming::name() const
+{
+    if (m_presentation)
+        return QStringLiteral("Wayland presentation feedback");
+    return QStringLiteral("Wayland round trip (the compositor offers no presentation times)");
+}
+
+QString WaylandDisplayTiming::description() const
+{
+    if (m_presentation)
+        return QCoreApplication::translate("DisplayTiming",
+                                           "Wayland 提示時刻（画面に出た時刻をコンポジターが知らせます）");
+    return QCoreApplication::translate("DisplayTiming",
+                                       "Wayland（コンポジターが受け取ったのを確かめた時刻）");
 }

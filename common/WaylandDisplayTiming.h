@@ -24,6 +24,8 @@ public:
     // Where the compositor does not report the frame, it has received it,
     // one round trip later, when this returns.
     std::optional<std::int64_t> showNow(QWidget *widget) override;
+    QString name() const override;
+    QString description() const override;
 
     // Registry and presentation events; only the protocol's listeners call these.
     void announced(wl_registry *registry, std::uint32_t name, const char *interface, std::uint32_t version);

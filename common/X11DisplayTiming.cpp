@@ -2,6 +2,7 @@
 
 #include "rules/ResponseClock.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -175,4 +176,23 @@ std::optional<std::int64_t> X11DisplayTiming::present(QWidget *widget) const
     xcb_unregister_for_special_event(connection, completions);
     xcb_flush(connection);
     return presented;
+}
+
+QString X11DisplayTiming::name() const
+{
+    if (m_canPresent)
+        return QStringLiteral("X11 Present");
+    if (m_x11Connection)
+        return QStringLiteral("X11 round trip (the server has no Present extension)");
+    return QStringLiteral("the program's clock (no X11 connection)");
+}
+
+QString X11DisplayTiming::description() const
+{
+    if (m_canPresent)
+        return QCoreApplication::translate("DisplayTiming",
+                                           "X11 Present 拡張（画面に出た時刻を X サーバーが知らせます）");
+    if (m_x11Connection)
+        return QCoreApplication::translate("DisplayTiming", "X11（X サーバーが描き終えたのを確かめた時刻）");
+    return QCoreApplication::translate("DisplayTiming", "このコンピューターの時計");
 }

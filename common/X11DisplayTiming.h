@@ -16,6 +16,8 @@ public:
     // Where the server cannot present, the window is sent, and one round
     // trip later drawn.
     std::optional<std::int64_t> showNow(QWidget *widget) override;
+    QString name() const override;
+    QString description() const override;
 
 private:
     std::optional<std::int64_t> present(QWidget *widget) const;

@@ -10,6 +10,10 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/setup.sh"
 BUILD_TYPE=Debug "$ROOT/scripts/build.sh" "$ROOT/build"
 BUILD_TYPE=Debug "$ROOT/scripts/build.sh" "$ROOT/build-asan" -DMILTOA_SANITIZE=ON
+# Without any platform library: the fallbacks (the program's own clock, no
+# sound) must build, and the rule and window tests pass with them.
+BUILD_TYPE=Debug "$ROOT/scripts/build.sh" "$ROOT/build-minimal" -DBUILD_TESTING=ON -DMILTOA_WITH_XCB=OFF \
+  -DMILTOA_WITH_WAYLAND=OFF -DMILTOA_WITH_PULSE=OFF -DMILTOA_WITH_SDL=OFF
 # The Debian package with its lintian, desktop entry and AppStream checks;
 # the end-to-end tests install it.
 "$ROOT/scripts/package.sh"
@@ -18,6 +22,9 @@ BUILD_TYPE=Debug "$ROOT/scripts/build.sh" "$ROOT/build-asan" -DMILTOA_SANITIZE=O
 source "$ROOT/scripts/services.sh"
 trap stop_services EXIT
 start_services
+
+echo "== build without platform libraries"
+(cd "$ROOT/build-minimal" && ctest -L "rules|ui" --output-on-failure --timeout 300 -j2)
 
 echo "== plain build"
 (cd "$ROOT/build" && ctest --output-on-failure --timeout 300 -j2)

@@ -210,6 +210,7 @@ class NativeWayland(unittest.TestCase):
         p.end()
         with open(log_path) as f:
             log = f.read()
+        self.assertIn("miltoa.timing: chosen: Wayland presentation feedback\n", log)
         self.assertNotIn("from the clock", log)
         self.assertEqual(log.count("frame presented"), len(WAITS), log)
 

@@ -1,6 +1,7 @@
 // The trial windows on the offscreen platform: the protocol wired to real
 // widgets, feedback windows and sound cues.
 
+#include "app/PlatformBackends.h"
 #include "common/SoundOutput.h"
 #include "results/ResultsTableWindow.h"
 #include "rules/AppError.h"
@@ -259,14 +260,15 @@ TEST_F(Trials, FalseStartWindowClosesItselfAfterASecond)
 
 TEST(SoundOutput, PlaysNamesInAnyCaseAndRefusesUnknownNames)
 {
-    // Closed, then open (silent where there is no sound device): playing
-    // returns at once and never fails for the four cues.
-    SoundOutput output;
+    // The outputs this build chooses, closed, then open (silent where there
+    // is no sound device): playing returns at once and never fails for the
+    // four cues.
+    const std::unique_ptr<SoundOutput> output = ChooseSoundOutput();
     for (int opened = 0; opened < 2; ++opened) {
         for (const char *name : {"bird", "KASYA", "Tiger", "karasu", "bird"})
-            EXPECT_NO_THROW(output.PlayResSound(QString::fromLatin1(name)));
-        EXPECT_THROW(output.PlayResSound(QStringLiteral("cuckoo")), AppError);
-        output.open();
+            EXPECT_NO_THROW(output->PlayResSound(QString::fromLatin1(name)));
+        EXPECT_THROW(output->PlayResSound(QStringLiteral("cuckoo")), AppError);
+        output->open();
     }
 }
 

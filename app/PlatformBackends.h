@@ -1,0 +1,26 @@
+#pragma once
+// The platform's backends, chosen once at start from those this build has
+// (the MILTOA_WITH_* options) and said in the log (miltoa.timing,
+// miltoa.sound) with why each fallback was taken.
+
+#include "common/SoundBackend.h"
+
+#include <memory>
+
+class SoundOutput;
+
+// The sound outputs, not yet started: PulseAudio, with SDL where no server
+// answers at start; either alone where the build has only one; silent where
+// it has neither.
+struct SoundBackends {
+    std::unique_ptr<SoundBackend> first;
+    std::unique_ptr<SoundBackend> fallback;
+    const char *choice; // the choice and why, for the log
+};
+SoundBackends ChooseSoundBackends();
+// The program's sound output, made of them; said in the log.
+std::unique_ptr<SoundOutput> ChooseSoundOutput();
+// How the chosen outputs time a cue, in words for a teacher.
+QString SoundPathDescription();
+// Says which display timing the trial windows get on the running platform.
+void LogDisplayTiming();

@@ -1,0 +1,134 @@
+// The platform backends behind their interfaces on the offscreen platform:
+// the sound output over its first output and fallback, the silent output a
+// build without sound libraries gets, and the About box's timing paths.
+
+#include "app/AboutDialog.h"
+#include "app/PlatformBackends.h"
+#include "common/PlainDisplayTiming.h"
+#include "common/SilentSoundOutput.h"
+#include "common/SoundOutput.h"
+#include "results/ResultsTableWindow.h"
+#include "rules/Session.h"
+#include "trials/SoundTrialWindow.h"
+
+#include "FakeRunRecorder.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An output that plays what the test says and remembers what it was asked.
+class FakeBackend : public SoundBackend
+{
+public:
+    explicit FakeBackend(bool onsets)
+        : onsets(onsets)
+    {
+    }
+    void start(std::function<void()> unreachable) override
+    {
+        ++starts;
+        giveUp = std::move(unreachable);
+    }
+    CueStart play(const std::vector<float> *) override
+    {
+        ++plays;
+        CueStart cue;
+        cue.played = true;
+        if (onsets)
+            cue.onsetNs = 1;
+        return cue;
+    }
+    bool heard(const CueStart &) override
+    {
+        ++asked;
+        return true;
+    }
+    SoundStatus status() override { return soundStatus; }
+    bool knowsOnsets() const override { return onsets; }
+    QString description() const override { return {}; }
+
+    bool onsets;
+    int starts = 0;
+    int plays = 0;
+    int asked = 0;
+    std::function<void()> giveUp;
+    SoundStatus soundStatus{SoundStatus::State::Starting, QStringLiteral("server"), QString()};
+};
+
+TEST(SoundOutput, TheFallbackStartsAndPlaysOnlyWhenTheFirstFindsNothing)
+{
+    auto first = std::make_unique<FakeBackend>(true);
+    auto fallback = std::make_unique<FakeBackend>(false);
+    FakeBackend &server = *first;
+    FakeBackend &sdl = *fallback;
+    SoundOutput output(std::move(first), std::move(fallback));
+    output.open();
+    EXPECT_EQ(server.starts, 1);
+    EXPECT_EQ(sdl.starts, 0);
+    EXPECT_EQ(output.status().state, SoundStatus::State::Starting);
+
+    server.soundStatus.state = SoundStatus::State::Unavailable;
+    server.soundStatus.reason = QStringLiteral("Connection refused");
+    server.giveUp();
+    EXPECT_EQ(sdl.starts, 1);
+    EXPECT_EQ(output.status().state, SoundStatus::State::Starting);
+    EXPECT_FALSE(output.PlayResSound(QStringLiteral("bird")).played);
+
+    sdl.soundStatus = {SoundStatus::State::Unavailable, QStringLiteral("SDL"), QStringLiteral("no device")};
+    EXPECT_EQ(output.status().state, SoundStatus::State::Unavailable);
+    EXPECT_EQ(output.status().reason, QStringLiteral("Connection refused / SDL: no device"));
+
+    sdl.soundStatus.state = SoundStatus::State::Ready;
+    const CueStart withoutOnset = output.PlayResSound(QStringLiteral("bird"));
+    EXPECT_EQ(sdl.plays, 1);
+    EXPECT_EQ(output.status().output, QStringLiteral("SDL"));
+    server.soundStatus.state = SoundStatus::State::Ready;
+    const CueStart withOnset = output.PlayResSound(QStringLiteral("bird"));
+    EXPECT_EQ(server.plays, 1);
+    EXPECT_EQ(output.status().output, QStringLiteral("server"));
+
+    // Each cue is asked of the output that played it.
+    EXPECT_TRUE(output.cueHeard(withOnset));
+    EXPECT_EQ(server.asked, 1);
+    EXPECT_TRUE(output.cueHeard(withoutOnset));
+    EXPECT_EQ(sdl.asked, 1);
+}
+
+TEST(SoundOutput, ASilentBuildsSoundTrialSaysWhyItCannotMeasure)
+{
+    SoundOutput output(std::make_unique<SilentSoundOutput>(QStringLiteral("built without sound")));
+    output.open();
+    EXPECT_FALSE(output.PlayResSound(QStringLiteral("bird")).played);
+    Session session;
+    session.run.currentRow = 1;
+    ResultsTableWindow table{session};
+    FakeRunRecorder recorder;
+    QPointer<SoundTrialWindow> w = new SoundTrialWindow(session, table, output, recorder);
+    w->showTrialWindow();
+    EXPECT_TRUE(w->instructions->text().contains(QStringLiteral("音の刺激は測定できません")));
+    EXPECT_TRUE(w->instructions->text().contains(QStringLiteral("built without sound")));
+    w->close();
+    QTRY_VERIFY(w.isNull());
+}
+
+TEST(AboutBox, ShowsWhereTheLightsAndTheSoundsTimesComeFrom)
+{
+    AboutDialog box;
+    // The offscreen platform tells no times: the program's own clock.
+    const QString light = PlainDisplayTiming(QString()).description();
+    EXPECT_EQ(box.timingPaths->text(),
+              QStringLiteral("光の時刻：%1\n音の時刻：%2").arg(light, SoundPathDescription()));
+    // The box grows by the lines, so nothing is cut or covered.
+    const QRect paths(box.timingPaths->mapTo(&box, QPoint(0, 0)), box.timingPaths->size());
+    EXPECT_GE(paths.height(), box.timingPaths->heightForWidth(paths.width()));
+    EXPECT_LT(paths.bottom(), box.okButton->geometry().top());
+    EXPECT_LE(box.okButton->geometry().bottom(), box.height() - 8);
+}
+
+} // namespace
