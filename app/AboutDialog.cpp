@@ -100,22 +100,9 @@ AboutDialog::AboutDialog(QWidget *parent)
     mailLink = MakeLink(panel, MakerMail, {119, 94});
     mailLink->setObjectName(QStringLiteral("mailLink"));
 
-    // Where the measured times come from on this computer, for a teacher who
-    // asks how exact they are; the box grows by its lines.
-    timingPaths = new QLabel(tr("光の時刻：%1\n音の時刻：%2")
-                                 .arg(DisplayTiming::forPlatform()->description(), SoundPathDescription()),
-                             panel);
-    timingPaths->setObjectName(QStringLiteral("timingPaths"));
-    timingPaths->setWordWrap(true);
-    timingPaths->setGeometry(16, 116, 281, 0);
-    timingPaths->setFixedHeight(timingPaths->heightForWidth(281));
-    const int grown = timingPaths->height() + 6;
-    setFixedSize(327, 182 + grown);
-    panel->resize(313, 169 + grown);
-
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setGeometry(111, 144 + grown, 105, 25);
+    okButton->setGeometry(111, 144, 105, 25);
     okButton->setDefault(true);
     okButton->raise();
     setTabOrder(okButton, copyUrlButton);
@@ -131,6 +118,18 @@ AboutDialog::AboutDialog(QWidget *parent)
     version->setText(VersionText);
     version->adjustSize();
     okButton->setFocus();
+
+    // Where the measured times come from on this computer, for a teacher who
+    // asks how exact they are: under the panel, which stays as it was, and
+    // the box grows by its lines.
+    timingPaths = new QLabel(tr("光の時刻：%1\n音の時刻：%2")
+                                 .arg(DisplayTiming::forPlatform()->description(), SoundPathDescription()),
+                             this);
+    timingPaths->setObjectName(QStringLiteral("timingPaths"));
+    timingPaths->setWordWrap(true);
+    timingPaths->setGeometry(16, 184, 295, 0);
+    timingPaths->setFixedHeight(timingPaths->heightForWidth(295));
+    setFixedSize(327, 184 + timingPaths->height() + 8);
 }
 
 void AboutDialog::openWebPage()

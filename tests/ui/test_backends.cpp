@@ -124,11 +124,14 @@ TEST(AboutBox, ShowsWhereTheLightsAndTheSoundsTimesComeFrom)
     const QString light = PlainDisplayTiming(QString()).description();
     EXPECT_EQ(box.timingPaths->text(),
               QStringLiteral("光の時刻：%1\n音の時刻：%2").arg(light, SoundPathDescription()));
-    // The box grows by the lines, so nothing is cut or covered.
-    const QRect paths(box.timingPaths->mapTo(&box, QPoint(0, 0)), box.timingPaths->size());
+    // The box grows under its panel by the lines, so nothing is cut or
+    // covered and the panel and OK button stay where they were.
+    const QRect paths = box.timingPaths->geometry();
     EXPECT_GE(paths.height(), box.timingPaths->heightForWidth(paths.width()));
-    EXPECT_LT(paths.bottom(), box.okButton->geometry().top());
-    EXPECT_LE(box.okButton->geometry().bottom(), box.height() - 8);
+    EXPECT_GT(paths.top(), box.panel->geometry().bottom());
+    EXPECT_LE(paths.bottom(), box.height() - 8);
+    EXPECT_EQ(box.panel->geometry(), QRect(8, 8, 313, 169));
+    EXPECT_EQ(box.okButton->geometry(), QRect(111, 144, 105, 25));
 }
 
 } // namespace
