@@ -12,6 +12,7 @@
 #include "rules/TextCodec.h"
 
 #include "FaultyRecordStorage.h"
+#include "FileSizeLimit.h"
 #include "QtPrinters.h"
 
 #include <QCoreApplication>
@@ -24,31 +25,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <set>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
-
-// A full disk: the process may write no more than `bytes` into any file.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG instead
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
 
 class Delivery : public ::testing::Test
 {

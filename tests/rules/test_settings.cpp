@@ -10,11 +10,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <cerrno>
-#include <csignal>
 
+#include "FileSizeLimit.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -229,24 +227,6 @@ TEST_F(SettingsFile, AFailedReadWritesNothing)
     EXPECT_EQ(storage.writes, 0);
     EXPECT_EQ(read(), old);
 }
-
-// A full disk: the process may write no more than a few bytes into any file.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG instead
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
 
 TEST_F(SettingsFile, AFullDiskLeavesTheOldFileWhole)
 {
