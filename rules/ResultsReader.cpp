@@ -1,6 +1,7 @@
 #include "ResultsReader.h"
 
 #include "rules/CsvCell.h"
+#include "rules/RunRecord.h"
 #include "rules/TextCodec.h"
 
 #include <QDir>
@@ -165,23 +166,28 @@ struct Columns {
         outcomeAt = place(QStringLiteral("結果"));
         falseStartsAt = place(QStringLiteral("フライング回数"));
         computerAt = place(QStringLiteral("コンピューター"));
+        runIdAt = place(QStringLiteral("記録ID"));
         for (int trial = 0; trial < 5; ++trial)
             timeAt[size_t(trial)] = place(QStringLiteral("%1回目(ms)").arg(trial + 1));
     }
 
     qsizetype count = 0; // up to the last named column
-    qsizetype whenAt, kindAt, gradeAt, numberAt, nameAt, outcomeAt, falseStartsAt, computerAt;
+    qsizetype whenAt, kindAt, gradeAt, numberAt, nameAt, outcomeAt, falseStartsAt, computerAt, runIdAt;
     std::array<qsizetype, 5> timeAt{};
 };
 
 // A run's line has a field for every column of the header: a line cut short
-// has not, also when a line end was added after it.
+// has not, also when a line end was added after it. A line cut inside its
+// run id has every field but not the whole id: it is skipped, since the run
+// is delivered again whole.
 std::optional<RecordedRun> RunOf(const QStringList &record, const Columns &columns)
 {
     const auto at = [&record](qsizetype index) {
         return index >= 0 && index < record.size() ? record[index] : QString();
     };
     if (columns.whenAt < 0 || columns.kindAt < 0 || record.size() < columns.count)
+        return std::nullopt;
+    if (const QString id = at(columns.runIdAt).trimmed(); !id.isEmpty() && !IsRunId(id))
         return std::nullopt;
     const auto when = ParseWhen(at(columns.whenAt));
     const QString kind = at(columns.kindAt).trimmed();

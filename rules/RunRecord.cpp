@@ -39,14 +39,17 @@ QString RunIdOfLine(QByteArrayView line)
 {
     if (!line.endsWith("\r\n") || line.size() < RunIdDigits + 3)
         return {};
-    const QByteArrayView id = line.sliced(line.size() - 2 - RunIdDigits, RunIdDigits);
-    if (line[line.size() - 3 - RunIdDigits] != ',')
+    const QString id = QString::fromLatin1(line.sliced(line.size() - 2 - RunIdDigits, RunIdDigits));
+    if (line[line.size() - 3 - RunIdDigits] != ',' || !IsRunId(id))
         return {};
-    for (const char c : id) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
-            return {};
-    }
-    return QString::fromLatin1(id);
+    return id;
+}
+
+bool IsRunId(QStringView text)
+{
+    return text.size() == RunIdDigits && std::all_of(text.begin(), text.end(), [](QChar c) {
+               return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+           });
 }
 
 QString RunRecordLine(const RunRecord &record)

@@ -28,6 +28,8 @@ constexpr int TooFastMs = 100;
 QString RunRecordHeader();
 // A new run's id: 16 hexadecimal digits from the system's random source.
 QString RunId();
+// Whether the text is a whole run id as RunId() makes them.
+bool IsRunId(QStringView text);
 // The run id at the end of a complete record line (with its CRLF); empty
 // for anything else.
 QString RunIdOfLine(QByteArrayView line);

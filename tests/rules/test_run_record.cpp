@@ -128,18 +128,24 @@ TEST(RunRecord, AppendingToFilesAsTheyStand)
         QByteArray file;
         bool own;
         QByteArray appended;
+        std::size_t runs; // read back from the file after the append
     } cases[] = {
-        {"a new file", {}, true, bom + header + line},
-        {"a whole file", bom + header + line, true, line},
-        {"a file of the first versions", bom + firstHeader + older, true, line},
-        {"a last line cut by a crash", bom + header + line.left(30), true, "\r\n" + line},
-        {"a last line cut inside a character", bom + header + line.left(24), true, "\r\n" + line},
-        {"saved again without the BOM", header + line, false, {}},
+        {"a new file", {}, true, bom + header + line, 1},
+        {"a whole file", bom + header + line, true, line, 2},
+        {"a file of the first versions", bom + firstHeader + older, true, line, 2},
+        {"a last line cut by a crash", bom + header + line.left(30), true, "\r\n" + line, 1},
+        {"a last line cut inside a character", bom + header + line.left(24), true, "\r\n" + line, 1},
+        // Every field is there, but not the whole id: the run is written
+        // again and must not count twice.
+        {"a last line cut inside its run id", bom + header + line.left(line.size() - 7), true, "\r\n" + line,
+         1},
+        {"saved again without the BOM", header + line, false, {}, 0},
         {"saved again in code page 932",
          *EncodeText(QString::fromUtf8(header + line), TextEncoding::Cp932),
          false,
-         {}},
-        {"some other file", bom + "name,time\r\n", false, {}},
+         {},
+         0},
+        {"some other file", bom + "name,time\r\n", false, {}, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,9 +154,10 @@ TEST(RunRecord, AppendingToFilesAsTheyStand)
             continue;
         const QByteArray after = c.file + RecordAppendBytes(c.file, line);
         EXPECT_EQ(after.mid(c.file.size()), c.appended);
-        // The new run reads back whatever came before it.
+        // The new run reads back whatever came before it, and a cut line
+        // never as a run of its own.
         const ResultsRead read = ParseResultsFile(after);
-        ASSERT_FALSE(read.runs.empty());
+        ASSERT_EQ(read.runs.size(), c.runs);
         EXPECT_EQ(read.runs.back().name, QStringLiteral("山田太郎"));
         EXPECT_EQ(read.runs.back().times[4], 300);
     }
