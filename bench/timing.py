@@ -60,7 +60,11 @@ REPORT_HEAD = """Ground truth and its error budget:
   arrival time minus stream position over the 0.3 s of recording after the onset (derived afresh for
   every onset); sample times come out late by the smallest delivery delay of the recording stream in
   that window (under 1 ms on PulseAudio with 2 ms fragments; on PipeWire, whose blocks are 256 frames,
-  up to a few ms), which makes the sound bias look that much more negative.
+  up to a few ms), which makes the sound bias look that much more negative. A null sink has no converter:
+  it plays by its own clock and renders ahead of it by up to its block (the smallest latency asked of it,
+  the monitor's included), and the monitor gets the samples when they are rendered, so this truth comes
+  out early by up to that block (a PulseAudio null sink's block is set to 0.5 ms by the monitor's
+  recording, its floor; PipeWire's quantum stays as its server sets it).
 - bird onset (sound card): the first loud frame i the card's converter takes from the FIFO, timed
   t0 + i/48000 on CLOCK_MONOTONIC: when a listener at the card hears it. The converter takes the frames
   in takes of 0.5 ms at their due times (its wake-ups' lateness does not move the truth as long as the
@@ -338,6 +342,8 @@ def main():
     ap.add_argument("--card-server", help="tunnel-card: the PulseAudio server (unix:PATH) that holds the card")
     ap.add_argument("--pipe-size", type=int, default=16384)
     ap.add_argument("--card-format", choices=("s32le", "s16le"), default="s32le")
+    ap.add_argument("--monitor-latency-frames", type=int,
+                    help="null outputs: the latency the monitor's recording asks for (default 2 ms)")
     args = ap.parse_args()
 
     tunnel = None
@@ -349,7 +355,7 @@ def main():
         # tunnel sink of the environment's server (PipeWire's), made default.
         monitor = PipeCard(pipe_size=args.pipe_size, sample_format=args.card_format, server=args.card_server)
     else:
-        monitor = Monitor()
+        monitor = Monitor(latency_frames=args.monitor_latency_frames)
     monitor.start()
     if args.output == "tunnel-card":
         previous = pactl("get-default-sink")

@@ -72,7 +72,7 @@ start_services
 for output in "${OUTPUTS[@]}"; do
   server="${output%%-*}"
   case "$output" in
-    pulseaudio-null) title="pulseaudio null sink"; args=(--light "$LIGHT") ;;
+    pulseaudio-null) title="pulseaudio null sink"; args=(--light "$LIGHT" --monitor-latency-frames 24) ;;
     pipewire-null) title="pipewire null sink"; args=(--light "$LIGHT") ;;
     pulseaudio-card-25) title="pulseaudio card ~25 ms"; args=(--light 0 --output card --pipe-size 16384) ;;
     pulseaudio-card-110) title="pulseaudio card ~110 ms"; args=(--light 0 --output card --pipe-size 65536) ;;

@@ -87,12 +87,16 @@ class Monitor(threading.Thread):
 
     WINDOW = 0.3
 
-    def __init__(self, source="out.monitor"):
+    def __init__(self, source="out.monitor", latency_frames=None):
         super().__init__(daemon=True)
         self.source = source
+        # A null sink renders ahead of its own clock by as much as the
+        # smallest latency asked of it (the monitor's included) and hands the
+        # monitor what it rendered: latency_frames bounds that lead.
+        latency = f"--latency={2 * latency_frames}" if latency_frames else "--latency-msec=2"
         self.proc = subprocess.Popen(
             ["parec", "-d", source, "--raw", "--format=s16le", f"--rate={RATE}", "--channels=1",
-             "--latency-msec=2", "--process-time-msec=1"], stdout=subprocess.PIPE, bufsize=0)
+             latency, "--process-time-msec=1"], stdout=subprocess.PIPE, bufsize=0)
         self.lock = threading.Lock()
         self.samples_seen = 0
         self.blocks = []  # (arrival, samples seen after the block)
