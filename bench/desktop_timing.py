@@ -42,7 +42,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e")
 sys.path.insert(0, os.path.dirname(__file__))
 import driver  # noqa: E402
 from mutter_remote import Desktop  # noqa: E402
-from timing import pct, timer_lateness, waits_after_start  # noqa: E402
+from timing import error_parts, pct, timer_lateness, waits_after_start  # noqa: E402
 
 MONITOR_W, MONITOR_H = 1280, 1024
 START_GAP = 63  # the light window's Start button: its bottom above the window's bottom
@@ -178,6 +178,8 @@ class Robot:
         self.pairs = []  # (reported, true) per trial
         self.press_errors = []  # program's press stamp - injection (ms), through Xwayland
         self.split = []  # (error, press error) per trial where both are known
+        self.moments = []  # (kind, tiger frame pts, injection) per trial, for the trace split
+        self.parts = []
         self.lateness = []  # onset - (Enter sent + scheduled wait) (ms)
         self.press_calls = []  # the press's D-Bus call until mutter's reply (ms)
         self.seen_after = []  # the tiger's frame arrived here after its pts (ms)
@@ -384,6 +386,7 @@ class Robot:
             self.desktop.button(False)
             self.press_calls.append(took * 1000)
             truths.append((pressed - onset) * 1000)
+            self.moments.append(("light", onset, pressed))
             self.events.append((pressed, f"press, tiger frame pts {onset:.6f}"))
             press_error = None
             if self.x_stamps:
@@ -424,6 +427,7 @@ class Robot:
 
     def end(self):
         self.timer_late = timer_lateness(self.trace)
+        self.parts = error_parts(self.trace, self.moments)["light"]
         self.sources = self.onset_sources()
         self.program.remove()
         self.desktop.close()
@@ -514,6 +518,12 @@ def report(result, setup):
         print("press error: not seen from outside natively. A program that takes wl_pointer's stamp gets mutter's "
               "clock when it handled the call (whole ms, taken as its middle): between -0.5 ms and the call's time "
               "until mutter's reply (below) + 0.5 ms; one without reads its own clock when it handles the press")
+    if "program_onset" in result:
+        o, p = result["program_onset"], result["program_press"]
+        print(f"from the program's timing trace: its onset - the first frame with the tiger: mean {o['mean_ms']:+.2f} ms, "
+              f"SD {o['sd_ms']:.2f}, min {o['min_ms']:+.2f}, max {o['max_ms']:+.2f}; its press stamp - the "
+              f"injection: mean {p['mean_ms']:+.2f} ms, SD {p['sd_ms']:.2f}, min {p['min_ms']:+.2f}, "
+              f"max {p['max_ms']:+.2f}")
     if "wait_late" in result:
         print(f"onset - scheduled wait (from Enter sent): median {result['wait_late']['median_ms']:+.2f} ms, "
               f"p99 {result['wait_late']['p99_ms']:+.2f}")
@@ -613,6 +623,9 @@ def main():
     if robot.split:
         result["press"] = stats([pe for _, pe in robot.split])
         result["onset"] = stats([pe - err for err, pe in robot.split])
+    if robot.parts:
+        result["program_onset"] = stats([onset for onset, _ in robot.parts])
+        result["program_press"] = stats([press for _, press in robot.parts])
     if robot.lateness:
         result["wait_late"] = stats(robot.lateness)
     if robot.timer_late:
