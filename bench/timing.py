@@ -433,6 +433,9 @@ def main():
             press_errors = [p for _, p in parts]
             result[kind]["onset_error_mean_ms"] = statistics.mean(onset_errors)
             result[kind]["press_error_mean_ms"] = statistics.mean(press_errors)
+            # Every trial: reported, true, and the parts, for a look at single trials.
+            result[kind]["per_trial_ms"] = [(rep, truth, o, p) for (rep, truth), (o, p)
+                                            in zip(robot.trials[kind], parts)]
             print(f"{kind:5s}: the error's parts (program - truth; error = press - onset): onset mean "
                   f"{statistics.mean(onset_errors):+.2f} ms (median {statistics.median(onset_errors):+.2f}, "
                   f"SD {statistics.stdev(onset_errors) if len(parts) > 1 else 0:.2f}), press stamp mean "
