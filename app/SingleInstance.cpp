@@ -7,9 +7,26 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace {
 constexpr char RaiseRequest[] = "raise\n";
+constexpr char TokenLine[] = "activation-token ";
+
+// A token as compositors make them: short and printable; anything else that
+// comes over the socket is not passed on.
+QString ActivationToken(const QByteArray &request)
+{
+    const qsizetype at = request.indexOf(TokenLine);
+    if (at < 0)
+        return {};
+    const qsizetype start = at + qsizetype(sizeof TokenLine) - 1;
+    const qsizetype end = request.indexOf('\n', start);
+    const QByteArray token = request.mid(start, end < 0 ? -1 : end - start);
+    const bool printable = std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 127; });
+    return printable && token.size() <= 512 ? QString::fromLatin1(token) : QString();
 }
+} // namespace
 
 QString InstanceName()
 {
@@ -25,8 +42,9 @@ SingleInstance::SingleInstance(const QString &name, QObject *parent)
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_server.nextPendingConnection()) {
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->readAll().contains(RaiseRequest))
-                    emit raiseRequested();
+                const QByteArray request = socket->readAll();
+                if (request.contains(RaiseRequest))
+                    emit raiseRequested(ActivationToken(request));
                 socket->disconnectFromServer();
             });
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -56,7 +74,10 @@ bool SingleInstance::becomeFirst()
     for (int attempt = 0; attempt < 5; ++attempt) {
         socket.connectToServer();
         if (socket.waitForConnected(200)) {
-            socket.write(RaiseRequest);
+            QByteArray request = RaiseRequest;
+            if (const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN"); !token.isEmpty())
+                request += TokenLine + token + '\n';
+            socket.write(request);
             socket.waitForBytesWritten(500);
             socket.waitForDisconnected(300);
             return false;

@@ -1,7 +1,9 @@
 #pragma once
 // One running copy per user: a lock file says a copy runs, and a local
 // socket in the abstract namespace carries a later start's request to come
-// to the front. A killed copy leaves neither behind in a way that blocks.
+// to the front, with the activation token its launcher gave it (a Wayland
+// compositor lets a window come to the front only with such a token). A
+// killed copy leaves neither behind in a way that blocks.
 
 #include <QLocalServer>
 #include <QLockFile>
@@ -20,13 +22,15 @@ public:
     // requests), or a later one that finds the running copy unreachable. A
     // later copy that reaches it hands the "come to the front" request over
     // and gets false.
+    // The later copy's activation token is taken from XDG_ACTIVATION_TOKEN.
     bool becomeFirst();
     // This copy takes requests from later starts.
     bool listening() const { return m_listening; }
     QString serverName() const { return m_name; }
 
 signals:
-    void raiseRequested();
+    // token: the later copy's activation token, empty when it had none.
+    void raiseRequested(const QString &token);
 
 private:
     QString m_name;

@@ -388,7 +388,7 @@ void TitleWindow::recordRun(const RunOutcome &outcome)
         delivery, [delivery, line] { delivery->deliverUnkept(line); }, Qt::QueuedConnection);
 }
 
-void ComeToFront(TitleWindow *title)
+void ComeToFront(TitleWindow *title, const QString &activationToken)
 {
     QWidget *target = title;
     if (QWidget *modal = QApplication::activeModalWidget())
@@ -400,8 +400,13 @@ void ComeToFront(TitleWindow *title)
     if (target->isMinimized())
         target->setWindowState(target->windowState() & ~Qt::WindowMinimized);
     // On Wayland a client may not raise itself; activateWindow() asks the
-    // compositor (QWindow::requestActivate), which may only mark the window
-    // as wanting attention.
+    // compositor (QWindow::requestActivate), which does so for the later
+    // start's activation token and may otherwise only mark the window as
+    // wanting attention. Qt's Wayland shell takes the token from the
+    // environment, at once; nothing started later is to see it.
+    if (!activationToken.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toLatin1());
     target->raise();
     target->activateWindow();
+    qunsetenv("XDG_ACTIVATION_TOKEN");
 }

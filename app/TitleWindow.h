@@ -118,4 +118,4 @@ private:
 // A later start asked this copy to come to the front: the open dialog (the
 // subject entry at start, before the title window exists), the trial window
 // while one runs, else the title window, restored if minimised.
-void ComeToFront(TitleWindow *title);
+void ComeToFront(TitleWindow *title, const QString &activationToken);

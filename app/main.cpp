@@ -47,7 +47,7 @@ int main(int argc, char **argv)
     QTimer::singleShot(250, &app, [&sound] { sound.open(); });
     TitleWindow *titleWindow = nullptr; // none yet while the pupil is asked for
     QObject::connect(&instance, &SingleInstance::raiseRequested, &app,
-                     [&titleWindow] { ComeToFront(titleWindow); });
+                     [&titleWindow](const QString &token) { ComeToFront(titleWindow, token); });
     const SettingsLocation settings = ProgramSettingsLocation();
     FileRecordStorage files;
     RunJournal journal(settings.dataDir, files);

@@ -77,7 +77,8 @@ int main(int argc, char **argv)
                                     row % 17 != 0,
                                     row % 3},
                                    computer,
-                                   VersionText};
+                                   VersionText,
+                                   RunId()};
             bytes += RunRecordLine(record).toUtf8();
         }
         QFile out(QDir(folder.path()).filePath(RunRecordFileName(day, computer)));

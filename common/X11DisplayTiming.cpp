@@ -1,5 +1,6 @@
 #include "X11DisplayTiming.h"
 
+#include "common/LogCategories.h"
 #include "rules/ResponseClock.h"
 
 #include <QCoreApplication>
@@ -86,9 +87,12 @@ std::optional<std::int64_t> X11DisplayTiming::pressStampNs(std::uint64_t eventTi
 
 std::optional<std::int64_t> X11DisplayTiming::showNow(QWidget *widget)
 {
-    if (m_canPresent)
-        if (const std::optional<std::int64_t> presented = present(widget))
+    if (m_canPresent) {
+        const char *whyNot = "";
+        if (const std::optional<std::int64_t> presented = present(widget, whyNot))
             return presented;
+        qCInfo(timingLog, "%s; light onset after a round trip to the X server", whyNot);
+    }
     widget->repaint();
     if (!m_x11Connection)
         return std::nullopt;
@@ -104,21 +108,25 @@ std::optional<std::int64_t> X11DisplayTiming::showNow(QWidget *widget)
 // pixmap that it copies onto the window at its next refresh and reports with
 // that refresh's time. Qt's own painting of the same picture follows later
 // and changes no pixel.
-std::optional<std::int64_t> X11DisplayTiming::present(QWidget *widget) const
+std::optional<std::int64_t> X11DisplayTiming::present(QWidget *widget, const char *&whyNot) const
 {
     auto *connection = static_cast<xcb_connection_t *>(m_x11Connection);
     QWidget *window = widget->window();
     const auto id = static_cast<xcb_window_t>(window->winId());
     const auto geometry = own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
-    if (!geometry || geometry->depth != 24 || !TakesRgb32Pixels(connection, id))
+    if (!geometry || geometry->depth != 24 || !TakesRgb32Pixels(connection, id)) {
+        whyNot = "the window does not take 32-bit RGB pixels";
         return std::nullopt;
+    }
     const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
     const qreal ratio = window->devicePixelRatioF();
     const QImage frame = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
     const QPoint origin = (QPointF(area.topLeft()) * ratio).toPoint();
     if (frame.isNull() || origin.x() < 0 || origin.y() < 0 || origin.x() + frame.width() > geometry->width
-        || origin.y() + frame.height() > geometry->height)
+        || origin.y() + frame.height() > geometry->height) {
+        whyNot = "the picture could not be rendered into the window";
         return std::nullopt;
+    }
 
     const auto width = std::uint16_t(frame.width());
     const xcb_pixmap_t pixmap = xcb_generate_id(connection);
@@ -143,6 +151,7 @@ std::optional<std::int64_t> X11DisplayTiming::present(QWidget *widget) const
     if (!completions) {
         xcb_free_pixmap(connection, pixmap);
         xcb_present_select_input(connection, events, id, 0);
+        whyNot = "the X server's Present events could not be received";
         return std::nullopt;
     }
     constexpr std::uint32_t Serial = 1;
@@ -155,6 +164,7 @@ std::optional<std::int64_t> X11DisplayTiming::present(QWidget *widget) const
     // A refresh comes within a frame; a server that has not answered after
     // many frames (a window being unmapped, say) leaves it to the caller.
     std::optional<std::int64_t> presented;
+    whyNot = "the X server did not report the frame within 250 ms";
     const std::int64_t giveUpNs = MonotonicNs() + 250'000'000;
     for (bool answered = false;
          !answered && MonotonicNs() < giveUpNs && !xcb_connection_has_error(connection);) {
@@ -167,8 +177,10 @@ std::optional<std::int64_t> X11DisplayTiming::present(QWidget *widget) const
         if (complete->event_type == XCB_PRESENT_COMPLETE_NOTIFY
             && complete->kind == XCB_PRESENT_COMPLETE_KIND_PIXMAP && complete->serial == Serial) {
             answered = true;
-            if (complete->mode != XCB_PRESENT_COMPLETE_MODE_SKIP)
-                presented = PresentationStampToMonotonicNs(complete->ust, MonotonicNs());
+            if (complete->mode == XCB_PRESENT_COMPLETE_MODE_SKIP)
+                whyNot = "the X server skipped the frame";
+            else if (!(presented = PresentationStampToMonotonicNs(complete->ust, MonotonicNs())))
+                whyNot = "the X server reported a time that is not on the monotonic clock";
         }
         std::free(event);
     }

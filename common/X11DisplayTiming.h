@@ -20,7 +20,8 @@ public:
     QString description() const override;
 
 private:
-    std::optional<std::int64_t> present(QWidget *widget) const;
+    // The frame's presented time, or none with why not.
+    std::optional<std::int64_t> present(QWidget *widget, const char *&whyNot) const;
 
     void *m_x11Connection = nullptr; // the X server's connection, on X11
     bool m_canPresent = false;       // the server has the Present extension

@@ -178,8 +178,9 @@ struct Columns {
 
 // A run's line has a field for every column of the header: a line cut short
 // has not, also when a line end was added after it. A line cut inside its
-// run id has every field but not the whole id: it is skipped, since the run
-// is delivered again whole.
+// run id, or just before it, has every field but not the whole id: it is
+// skipped, since the run is delivered again whole. Files from before run ids
+// have no such column.
 std::optional<RecordedRun> RunOf(const QStringList &record, const Columns &columns)
 {
     const auto at = [&record](qsizetype index) {
@@ -187,7 +188,7 @@ std::optional<RecordedRun> RunOf(const QStringList &record, const Columns &colum
     };
     if (columns.whenAt < 0 || columns.kindAt < 0 || record.size() < columns.count)
         return std::nullopt;
-    if (const QString id = at(columns.runIdAt).trimmed(); !id.isEmpty() && !IsRunId(id))
+    if (columns.runIdAt >= 0 && !IsRunId(at(columns.runIdAt).trimmed()))
         return std::nullopt;
     const auto when = ParseWhen(at(columns.whenAt));
     const QString kind = at(columns.kindAt).trimmed();

@@ -465,7 +465,8 @@ TEST(ClassOverview, ShowsEveryComputersRunsFiltersExportsAndPrints)
                             {QString::fromUtf8(grade), 1201, QString::fromUtf8(name)},
                             {kind, {base, base + 10, base + 20, base + 30, base + 40}, 5, true, 1},
                             QLatin1String(computer),
-                            VersionText};
+                            VersionText,
+                            RunId()};
               ASSERT_EQ(AppendRunRecord(folder.path(), run), QString());
           };
     record("PC-01", "２年", "山田", StimulusKind::Light, 250);
@@ -555,6 +556,34 @@ TEST(SingleInstance, ARunningCopyThatCannotBeReachedDoesNotStopTheStart)
     SingleInstance later(name);
     EXPECT_TRUE(later.becomeFirst());
     EXPECT_FALSE(later.listening());
+}
+
+TEST(SingleInstance, ALaterStartHandsOverItsActivationToken)
+{
+    const QString name = QStringLiteral("miltoa-test-token-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance first(name);
+    ASSERT_TRUE(first.becomeFirst());
+    ASSERT_TRUE(first.listening());
+    QSignalSpy requests(&first, &SingleInstance::raiseRequested);
+    // What the launcher gave the later start, and what reaches the running copy.
+    const std::vector<std::pair<QByteArray, QString>> cases = {
+        {"gnome-shell/Files/2345-5-miltoa_TIME42", QStringLiteral("gnome-shell/Files/2345-5-miltoa_TIME42")},
+        {"", QString()},
+        {"two words", QString()},
+        {QByteArray(600, 'x'), QString()},
+    };
+    for (const auto &[token, expected] : cases) {
+        requests.clear();
+        if (token.isEmpty())
+            qunsetenv("XDG_ACTIVATION_TOKEN");
+        else
+            qputenv("XDG_ACTIVATION_TOKEN", token);
+        SingleInstance later(name);
+        EXPECT_FALSE(later.becomeFirst());
+        ASSERT_TRUE(requests.count() == 1 || requests.wait(2000)) << token.constData();
+        EXPECT_EQ(requests.first().first().toString(), expected) << token.constData();
+    }
+    qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 TEST_F(Windows, AboutBoxTextsAndCopyButtons)
