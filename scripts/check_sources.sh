@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Checks what the compiler does not: the source files are formatted as
 # .clang-format says, and the folders depend on each other one way only:
-#   rules/  includes only rules/ and Qt Core, never a window;
-#   common/ results/ subject/ trials/ include nothing from app/;
+#   rules/  includes only rules/, Qt Core and the C++ standard library, never
+#           a window (RecordStorage.cpp, the files' real storage, may use
+#           the system's file calls);
+#   common/ includes only common/ and rules/; subject/ trials/ results/
+#           include only themselves, common/ and rules/; nothing shared
+#           includes app/ (the libraries link in that direction too);
 #   no mutable state is shared through globals (no extern anywhere).
 # Usage: check_sources.sh format|layout
 set -euo pipefail
@@ -37,6 +41,12 @@ check_layout() {
           echo "$file: $include is outside the rules"
           failed=1
           ;;
+        \<*.h\> | \<*/*\>)
+          if [ "$file" != rules/RecordStorage.cpp ]; then
+            echo "$file: $include is a system header, not the C++ standard library"
+            failed=1
+          fi
+          ;;
       esac
     done < <(sed -n 's/^#include \(.*\)$/\1/p' "$file")
   done
@@ -44,11 +54,22 @@ check_layout() {
     echo "a shared folder includes the program's own folder app/"
     failed=1
   fi
+  if grep -nE '#include "(subject|trials|results)/' common/*; then
+    echo "common/ includes a folder above it"
+    failed=1
+  fi
+  local folder
+  for folder in subject trials results; do
+    if grep -nE '#include "(subject|trials|results)/' "$folder"/* | grep -v "#include \"$folder/"; then
+      echo "$folder/ includes a folder beside it"
+      failed=1
+    fi
+  done
   if grep -nw extern app/* common/* results/* rules/* subject/* trials/*; then
     echo "state shared through a global"
     failed=1
   fi
-  [ "$failed" -eq 0 ] && echo "rules include only rules and Qt Core; nothing shared includes app/; no globals"
+  [ "$failed" -eq 0 ] && echo "rules include only rules, Qt Core and the standard library; each folder only those below it; no globals"
   return "$failed"
 }
 

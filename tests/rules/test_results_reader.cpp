@@ -178,8 +178,10 @@ std::vector<FileCase> FileCases()
         {"LastLineWithoutItsLineEnd", own + Line(b).chopped(2), {a, b}, 0},
         // The writer starts a new line after a cut one.
         {"CutLineThenTheNextRun", own + CutAfter(Line(b), ",光,2") + "\r\n" + Line(c), {a, c}, 1},
-        {"CutJustBeforeItsRunIdThenTheNextRun", own + Line(b).first(Line(b).lastIndexOf(',') + 1) + "\r\n" + Line(c),
-         {a, c}, 1},
+        {"CutJustBeforeItsRunIdThenTheNextRun",
+         own + Line(b).first(Line(b).lastIndexOf(',') + 1) + "\r\n" + Line(c),
+         {a, c},
+         1},
         {"CutInsideACharacterThenTheNextRun", own + CutAfter(Line(b), "佐", 1) + "\r\n" + Line(c), {a, c}, 1},
         {"BomlessUtf8CutInsideACharacter",
          header + Line(a) + Line(b) + CutAfter(Line(c), "鈴", 2),
