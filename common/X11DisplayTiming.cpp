@@ -61,6 +61,108 @@ bool TakesRgb32Pixels(xcb_connection_t *connection, xcb_window_t window)
     return false;
 }
 
+// The widget's part of its window as the window paints it now, and where it
+// lies in the window in device pixels.
+struct WindowPart {
+    QImage image;
+    QPoint origin;
+    std::uint8_t depth = 0;
+};
+
+std::optional<WindowPart> RenderedPart(xcb_connection_t *connection, QWidget *widget, const char *&whyNot)
+{
+    QWidget *window = widget->window();
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const auto geometry = own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+    if (!geometry || geometry->depth != 24 || !TakesRgb32Pixels(connection, id)) {
+        whyNot = "the window does not take 32-bit RGB pixels";
+        return std::nullopt;
+    }
+    const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    const qreal ratio = window->devicePixelRatioF();
+    WindowPart part{window->grab(area).toImage().convertToFormat(QImage::Format_RGB32),
+                    (QPointF(area.topLeft()) * ratio).toPoint(), geometry->depth};
+    if (part.image.isNull() || part.origin.x() < 0 || part.origin.y() < 0
+        || part.origin.x() + part.image.width() > geometry->width
+        || part.origin.y() + part.image.height() > geometry->height) {
+        whyNot = "the picture could not be rendered into the window";
+        return std::nullopt;
+    }
+    return part;
+}
+
+// A pixmap on the server holding the part's pixels.
+xcb_pixmap_t UploadedPixmap(xcb_connection_t *connection, xcb_window_t window, const WindowPart &part)
+{
+    const auto width = std::uint16_t(part.image.width());
+    const xcb_pixmap_t pixmap = xcb_generate_id(connection);
+    xcb_create_pixmap(connection, part.depth, pixmap, window, width, std::uint16_t(part.image.height()));
+    const xcb_gcontext_t gc = xcb_generate_id(connection);
+    xcb_create_gc(connection, gc, pixmap, 0, nullptr);
+    // In bands well below any server's request size limit.
+    const int bytesPerLine = int(part.image.bytesPerLine());
+    const int rowsPerBand = std::max(1, 65536 / bytesPerLine);
+    for (int y = 0; y < part.image.height(); y += rowsPerBand) {
+        const int rows = std::min(rowsPerBand, part.image.height() - y);
+        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, width, std::uint16_t(rows), 0,
+                      std::int16_t(y), 0, part.depth, std::uint32_t(rows * bytesPerLine),
+                      part.image.constScanLine(y));
+    }
+    xcb_free_gc(connection, gc);
+    return pixmap;
+}
+
+// Presents the pixmap at origin in the window, frees it, and waits for the
+// server's report of the refresh that showed it.
+std::optional<std::int64_t> PresentedTime(xcb_connection_t *connection, xcb_window_t window,
+                                          xcb_pixmap_t pixmap, QPoint origin, const char *&whyNot)
+{
+    const std::uint32_t events = xcb_generate_id(connection);
+    xcb_present_select_input(connection, events, window, XCB_PRESENT_EVENT_MASK_COMPLETE_NOTIFY);
+    xcb_special_event_t *completions
+        = xcb_register_for_special_xge(connection, &xcb_present_id, events, nullptr);
+    if (!completions) {
+        xcb_free_pixmap(connection, pixmap);
+        xcb_present_select_input(connection, events, window, 0);
+        whyNot = "the X server's Present events could not be received";
+        return std::nullopt;
+    }
+    constexpr std::uint32_t Serial = 1;
+    xcb_present_pixmap(connection, window, pixmap, Serial, XCB_NONE, XCB_NONE, std::int16_t(origin.x()),
+                       std::int16_t(origin.y()), XCB_NONE, XCB_NONE, XCB_NONE, XCB_PRESENT_OPTION_NONE, 0, 0,
+                       0, 0, nullptr);
+    xcb_free_pixmap(connection, pixmap);
+    xcb_flush(connection);
+
+    // A refresh comes within a frame; a server that has not answered after
+    // many frames (a window being unmapped, say) leaves it to the caller.
+    std::optional<std::int64_t> presented;
+    whyNot = "the X server did not report the frame within 250 ms";
+    const std::int64_t giveUpNs = MonotonicNs() + 250'000'000;
+    for (bool answered = false;
+         !answered && MonotonicNs() < giveUpNs && !xcb_connection_has_error(connection);) {
+        xcb_generic_event_t *event = xcb_poll_for_special_event(connection, completions);
+        if (!event) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            continue;
+        }
+        const auto *complete = reinterpret_cast<const xcb_present_complete_notify_event_t *>(event);
+        if (complete->event_type == XCB_PRESENT_COMPLETE_NOTIFY
+            && complete->kind == XCB_PRESENT_COMPLETE_KIND_PIXMAP && complete->serial == Serial) {
+            answered = true;
+            if (complete->mode == XCB_PRESENT_COMPLETE_MODE_SKIP)
+                whyNot = "the X server skipped the frame";
+            else if (!(presented = PresentationStampToMonotonicNs(complete->ust, MonotonicNs())))
+                whyNot = "the X server reported a time that is not on the monotonic clock";
+        }
+        std::free(event);
+    }
+    xcb_present_select_input(connection, events, window, 0);
+    xcb_unregister_for_special_event(connection, completions);
+    xcb_flush(connection);
+    return presented;
+}
+
 } // namespace
 
 X11DisplayTiming::X11DisplayTiming()
@@ -111,83 +213,11 @@ std::optional<std::int64_t> X11DisplayTiming::showNow(QWidget *widget)
 std::optional<std::int64_t> X11DisplayTiming::present(QWidget *widget, const char *&whyNot) const
 {
     auto *connection = static_cast<xcb_connection_t *>(m_x11Connection);
-    QWidget *window = widget->window();
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    const auto geometry = own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
-    if (!geometry || geometry->depth != 24 || !TakesRgb32Pixels(connection, id)) {
-        whyNot = "the window does not take 32-bit RGB pixels";
+    const auto window = static_cast<xcb_window_t>(widget->window()->winId());
+    const std::optional<WindowPart> part = RenderedPart(connection, widget, whyNot);
+    if (!part)
         return std::nullopt;
-    }
-    const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    const qreal ratio = window->devicePixelRatioF();
-    const QImage frame = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
-    const QPoint origin = (QPointF(area.topLeft()) * ratio).toPoint();
-    if (frame.isNull() || origin.x() < 0 || origin.y() < 0 || origin.x() + frame.width() > geometry->width
-        || origin.y() + frame.height() > geometry->height) {
-        whyNot = "the picture could not be rendered into the window";
-        return std::nullopt;
-    }
-
-    const auto width = std::uint16_t(frame.width());
-    const xcb_pixmap_t pixmap = xcb_generate_id(connection);
-    xcb_create_pixmap(connection, geometry->depth, pixmap, id, width, std::uint16_t(frame.height()));
-    const xcb_gcontext_t gc = xcb_generate_id(connection);
-    xcb_create_gc(connection, gc, pixmap, 0, nullptr);
-    // In bands well below any server's request size limit.
-    const int bytesPerLine = int(frame.bytesPerLine());
-    const int rowsPerBand = std::max(1, 65536 / bytesPerLine);
-    for (int y = 0; y < frame.height(); y += rowsPerBand) {
-        const int rows = std::min(rowsPerBand, frame.height() - y);
-        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, width, std::uint16_t(rows), 0,
-                      std::int16_t(y), 0, geometry->depth, std::uint32_t(rows * bytesPerLine),
-                      frame.constScanLine(y));
-    }
-    xcb_free_gc(connection, gc);
-
-    const std::uint32_t events = xcb_generate_id(connection);
-    xcb_present_select_input(connection, events, id, XCB_PRESENT_EVENT_MASK_COMPLETE_NOTIFY);
-    xcb_special_event_t *completions
-        = xcb_register_for_special_xge(connection, &xcb_present_id, events, nullptr);
-    if (!completions) {
-        xcb_free_pixmap(connection, pixmap);
-        xcb_present_select_input(connection, events, id, 0);
-        whyNot = "the X server's Present events could not be received";
-        return std::nullopt;
-    }
-    constexpr std::uint32_t Serial = 1;
-    xcb_present_pixmap(connection, id, pixmap, Serial, XCB_NONE, XCB_NONE, std::int16_t(origin.x()),
-                       std::int16_t(origin.y()), XCB_NONE, XCB_NONE, XCB_NONE, XCB_PRESENT_OPTION_NONE, 0, 0,
-                       0, 0, nullptr);
-    xcb_free_pixmap(connection, pixmap);
-    xcb_flush(connection);
-
-    // A refresh comes within a frame; a server that has not answered after
-    // many frames (a window being unmapped, say) leaves it to the caller.
-    std::optional<std::int64_t> presented;
-    whyNot = "the X server did not report the frame within 250 ms";
-    const std::int64_t giveUpNs = MonotonicNs() + 250'000'000;
-    for (bool answered = false;
-         !answered && MonotonicNs() < giveUpNs && !xcb_connection_has_error(connection);) {
-        xcb_generic_event_t *event = xcb_poll_for_special_event(connection, completions);
-        if (!event) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-            continue;
-        }
-        const auto *complete = reinterpret_cast<const xcb_present_complete_notify_event_t *>(event);
-        if (complete->event_type == XCB_PRESENT_COMPLETE_NOTIFY
-            && complete->kind == XCB_PRESENT_COMPLETE_KIND_PIXMAP && complete->serial == Serial) {
-            answered = true;
-            if (complete->mode == XCB_PRESENT_COMPLETE_MODE_SKIP)
-                whyNot = "the X server skipped the frame";
-            else if (!(presented = PresentationStampToMonotonicNs(complete->ust, MonotonicNs())))
-                whyNot = "the X server reported a time that is not on the monotonic clock";
-        }
-        std::free(event);
-    }
-    xcb_present_select_input(connection, events, id, 0);
-    xcb_unregister_for_special_event(connection, completions);
-    xcb_flush(connection);
-    return presented;
+    return PresentedTime(connection, window, UploadedPixmap(connection, window, *part), part->origin, whyNot);
 }
 
 QString X11DisplayTiming::name() const

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
 #include <set>
 
 namespace {
@@ -67,18 +68,20 @@ bool HasSecondComma(QByteArrayView line)
     return first >= 0 && line.sliced(first + 1).contains(',');
 }
 
-RosterLoad ReadRoster(QIODevice &device, const std::function<bool()> &rewind,
-                      const std::function<QString()> &errorText)
-{
-    RosterLoad load;
-    const auto readError = [&] {
-        load.status = RosterStatus::ReadError;
-        load.error = errorText();
-        load.entries.clear();
-        return load;
-    };
+// What a first read through the file tells before anything is kept: whether
+// it is a roster at all (a second comma on its first line), how many lines
+// count, and whether it is UTF-8 (a BOM, or non-ASCII bytes that are all
+// valid UTF-8) rather than code page 932.
+struct RosterSurvey {
+    bool readFailed = false;
+    bool isCsv = true;
+    std::int32_t count = 0;
+    bool isUtf8 = false;
+};
 
-    // Validity probe, counting pass and the encoding check in one read.
+RosterSurvey SurveyRoster(QIODevice &device)
+{
+    RosterSurvey survey;
     RosterLineReader probe(device);
     bool firstLine = true;
     bool bom = false;
@@ -86,16 +89,15 @@ RosterLoad ReadRoster(QIODevice &device, const std::function<bool()> &rewind,
     bool validUtf8 = true;
     while (const auto line = probe.next()) {
         if (firstLine && !HasSecondComma(*line)) {
-            if (probe.failed())
-                return readError();
-            load.status = RosterStatus::NotCsv;
-            return load;
+            survey.readFailed = probe.failed();
+            survey.isCsv = false;
+            return survey;
         }
         if (firstLine)
             bom = line->startsWith(Utf8Bom());
         firstLine = false;
         if (line->contains(','))
-            ++load.count;
+            ++survey.count;
         if (!validUtf8)
             continue; // code page 932 for sure; only the count goes on
         if (!nonAscii) {
@@ -104,12 +106,16 @@ RosterLoad ReadRoster(QIODevice &device, const std::function<bool()> &rewind,
         }
         validUtf8 = IsValidUtf8(*line);
     }
-    if (probe.failed())
-        return readError();
-    const bool isUtf8 = bom || (nonAscii && validUtf8);
+    survey.readFailed = probe.failed();
+    survey.isUtf8 = bom || (nonAscii && validUtf8);
+    return survey;
+}
 
-    if (!rewind())
-        return readError();
+// The second read: the entries a typed number can find, each number once,
+// decoded in the encoding the survey found. None when the read failed.
+std::optional<std::vector<RosterEntry>> RosterEntries(QIODevice &device, bool isUtf8)
+{
+    std::vector<RosterEntry> entries;
     RosterLineReader reader(device);
     std::set<std::int32_t> seen;
     bool first = true;
@@ -131,10 +137,35 @@ RosterLoad ReadRoster(QIODevice &device, const std::function<bool()> &rewind,
         if (RosterNumberValue(fields[1]) != number)
             continue;
         seen.insert(number);
-        load.entries.push_back({fields[1], fields[3]});
+        entries.push_back({fields[1], fields[3]});
     }
     if (reader.failed())
-        return readError();
+        return std::nullopt;
+    return entries;
+}
+
+RosterLoad ReadRoster(QIODevice &device, const std::function<bool()> &rewind,
+                      const std::function<QString()> &errorText)
+{
+    RosterLoad load;
+    const RosterSurvey survey = SurveyRoster(device);
+    load.count = survey.count;
+    if (survey.readFailed) {
+        load.status = RosterStatus::ReadError;
+        load.error = errorText();
+        return load;
+    }
+    if (!survey.isCsv) {
+        load.status = RosterStatus::NotCsv;
+        return load;
+    }
+    std::optional<std::vector<RosterEntry>> entries;
+    if (!rewind() || !(entries = RosterEntries(device, survey.isUtf8))) {
+        load.status = RosterStatus::ReadError;
+        load.error = errorText();
+        return load;
+    }
+    load.entries = std::move(*entries);
     return load;
 }
 
