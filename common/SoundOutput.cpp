@@ -62,7 +62,7 @@ SoundBackend *SoundOutput::playing()
     return nullptr;
 }
 
-CueStart SoundOutput::PlayResSound(const QString &name)
+CueStart SoundOutput::playCue(const QString &name)
 {
     const QString key = name.toUpper();
     if (std::find(CueNames.begin(), CueNames.end(), key.toLatin1()) == CueNames.end())

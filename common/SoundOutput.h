@@ -22,7 +22,7 @@ public:
 
     // Starts opening the audio output and prepares the cues; returns at once.
     void open();
-    CueStart PlayResSound(const QString &name) override;
+    CueStart playCue(const QString &name) override;
     bool cueHeard(const CueStart &cue) override;
     SoundStatus status() override;
 

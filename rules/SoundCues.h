@@ -34,7 +34,7 @@ class SoundCues
 {
 public:
     virtual ~SoundCues() = default;
-    virtual CueStart PlayResSound(const QString &name) = 0;
+    virtual CueStart playCue(const QString &name) = 0;
     // Whether the cue was, or is about to be, heard when its onset said: the
     // output has played past its first sample with no break since it was
     // placed. Asked after the pupil answered.

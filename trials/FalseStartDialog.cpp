@@ -55,6 +55,6 @@ void FalseStartDialog::showEvent(QShowEvent *event)
         m_activated = true;
         // The warning is on screen before its sound starts.
         repaint();
-        m_sound.PlayResSound(m_warningCue);
+        m_sound.playCue(m_warningCue);
     }
 }

@@ -36,7 +36,7 @@ bool SoundTrialWindow::stimulusAvailable()
 StimulusOnset SoundTrialWindow::presentStimulus()
 {
     m_sounding = true;
-    m_bird = sound().PlayResSound(QStringLiteral("bird"));
+    m_bird = sound().playCue(QStringLiteral("bird"));
     return traced({m_bird.played, m_bird.onsetNs});
 }
 

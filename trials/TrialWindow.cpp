@@ -137,7 +137,7 @@ void TrialWindow::hideInstructions()
 
 void TrialWindow::playResponseSound()
 {
-    m_sound.PlayResSound(QStringLiteral("kasya"));
+    m_sound.playCue(QStringLiteral("kasya"));
 }
 
 void TrialWindow::showResult(const QString &trialLabel, const QString &timeLabel)

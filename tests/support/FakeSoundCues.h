@@ -8,7 +8,7 @@
 class FakeSoundCues : public SoundCues
 {
 public:
-    CueStart PlayResSound(const QString &name) override
+    CueStart playCue(const QString &name) override
     {
         played << name;
         CueStart cue;

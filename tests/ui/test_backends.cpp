@@ -78,18 +78,18 @@ TEST(SoundOutput, TheFallbackStartsAndPlaysOnlyWhenTheFirstFindsNothing)
     server.giveUp();
     EXPECT_EQ(sdl.starts, 1);
     EXPECT_EQ(output.status().state, SoundStatus::State::Starting);
-    EXPECT_FALSE(output.PlayResSound(QStringLiteral("bird")).played);
+    EXPECT_FALSE(output.playCue(QStringLiteral("bird")).played);
 
     sdl.soundStatus = {SoundStatus::State::Unavailable, QStringLiteral("SDL"), QStringLiteral("no device")};
     EXPECT_EQ(output.status().state, SoundStatus::State::Unavailable);
     EXPECT_EQ(output.status().reason, QStringLiteral("Connection refused / SDL: no device"));
 
     sdl.soundStatus.state = SoundStatus::State::Ready;
-    const CueStart withoutOnset = output.PlayResSound(QStringLiteral("bird"));
+    const CueStart withoutOnset = output.playCue(QStringLiteral("bird"));
     EXPECT_EQ(sdl.plays, 1);
     EXPECT_EQ(output.status().output, QStringLiteral("SDL"));
     server.soundStatus.state = SoundStatus::State::Ready;
-    const CueStart withOnset = output.PlayResSound(QStringLiteral("bird"));
+    const CueStart withOnset = output.playCue(QStringLiteral("bird"));
     EXPECT_EQ(server.plays, 1);
     EXPECT_EQ(output.status().output, QStringLiteral("server"));
 
@@ -104,7 +104,7 @@ TEST(SoundOutput, ASilentBuildsSoundTrialSaysWhyItCannotMeasure)
 {
     SoundOutput output(std::make_unique<SilentSoundOutput>(QStringLiteral("built without sound")));
     output.open();
-    EXPECT_FALSE(output.PlayResSound(QStringLiteral("bird")).played);
+    EXPECT_FALSE(output.playCue(QStringLiteral("bird")).played);
     Session session;
     session.run.currentRow = 1;
     ResultsTableWindow table{session};

@@ -266,8 +266,8 @@ TEST(SoundOutput, PlaysNamesInAnyCaseAndRefusesUnknownNames)
     const std::unique_ptr<SoundOutput> output = ChooseSoundOutput();
     for (int opened = 0; opened < 2; ++opened) {
         for (const char *name : {"bird", "KASYA", "Tiger", "karasu", "bird"})
-            EXPECT_NO_THROW(output->PlayResSound(QString::fromLatin1(name)));
-        EXPECT_THROW(output->PlayResSound(QStringLiteral("cuckoo")), AppError);
+            EXPECT_NO_THROW(output->playCue(QString::fromLatin1(name)));
+        EXPECT_THROW(output->playCue(QStringLiteral("cuckoo")), AppError);
         output->open();
     }
 }
