@@ -2,7 +2,6 @@
 
 #include "app/HelpWindow.h"
 #include "common/Desktop.h"
-#include "rules/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +13,8 @@ QString HelpDocumentFor(const QString &chmPath)
     const QFileInfo chm(chmPath);
     const QString installed = QDir::cleanPath(chm.absolutePath() + QStringLiteral("/../share/miltoa/")
                                               + chm.completeBaseName() + QStringLiteral(".html"));
-    for (const QString &candidate : {chmPath, ChangeFileExt(chmPath, QStringLiteral(".html")), installed}) {
+    for (const QString &candidate :
+         {chmPath, chm.dir().filePath(chm.completeBaseName() + QStringLiteral(".html")), installed}) {
         if (QFileInfo(candidate).isFile())
             return candidate;
     }

@@ -241,7 +241,7 @@ void TitleWindow::showAbout()
 
 void TitleWindow::showHelp()
 {
-    ShowChmHelp(this, ChangeFileExt(QCoreApplication::applicationFilePath(), QStringLiteral(".chm")));
+    ShowChmHelp(this, BesideProgram(QCoreApplication::applicationFilePath(), QStringLiteral(".chm")));
 }
 
 void TitleWindow::setUpPrinter()
@@ -258,7 +258,7 @@ void TitleWindow::chooseResultsFolder()
     chooser.InitDir = QFileInfo(current).isDir() ? current : m_session.rosterDir;
     if (!chooser.Execute())
         return;
-    m_session.resultsDir = IncludeBackslash(chooser.Directory());
+    m_session.resultsDir = WithTrailingSeparator(chooser.Directory());
     saveSettings();
     deliverRuns();
 }

@@ -229,10 +229,12 @@ SettingsLocation ChooseSettingsLocation(const QString &programPath, bool program
                                         const QString &dataHome)
 {
     if (programFolderWritable)
-        return {ChangeFileExt(programPath, QStringLiteral(".ini")), ExtractFilePath(programPath),
-                IncludeBackslash(ChangeFileExt(programPath, QStringLiteral("-data")))};
-    return {QDir(configHome).filePath(QStringLiteral("miltoa/miltoa.ini")), IncludeBackslash(documentsDir),
-            IncludeBackslash(QDir(dataHome).filePath(QStringLiteral("miltoa")))};
+        return {BesideProgram(programPath, QStringLiteral(".ini")),
+                WithTrailingSeparator(QFileInfo(programPath).path()),
+                WithTrailingSeparator(BesideProgram(programPath, QStringLiteral("-data")))};
+    return {QDir(configHome).filePath(QStringLiteral("miltoa/miltoa.ini")),
+            WithTrailingSeparator(documentsDir),
+            WithTrailingSeparator(QDir(dataHome).filePath(QStringLiteral("miltoa")))};
 }
 
 SettingsLocation ProgramSettingsLocation()
@@ -335,13 +337,13 @@ QString RosterDirIn(QByteArrayView settings, const QString &defaultDir)
 {
     // A blank value would make the roster folder "/" and the results folder "/結果".
     const auto stored = ReadIniValue(settings, DirectorySection, RosterDirKey);
-    return IncludeBackslash(stored && !TrimControl(*stored).isEmpty() ? *stored : defaultDir);
+    return WithTrailingSeparator(stored && !TrimControl(*stored).isEmpty() ? *stored : defaultDir);
 }
 
 QString ResultsDirIn(QByteArrayView settings)
 {
     const auto stored = ReadIniValue(settings, DirectorySection, ResultsDirKey);
-    return stored && !TrimControl(*stored).isEmpty() ? IncludeBackslash(*stored) : QString();
+    return stored && !TrimControl(*stored).isEmpty() ? WithTrailingSeparator(*stored) : QString();
 }
 
 } // namespace

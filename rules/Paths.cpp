@@ -1,25 +1,18 @@
 #include "Paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 
-QString IncludeBackslash(const QString &path)
+QString WithTrailingSeparator(const QString &folder)
 {
     const QChar sep = QDir::separator();
-    return path.endsWith(sep) ? path : path + sep;
+    return folder.endsWith(sep) ? folder : folder + sep;
 }
 
-QString ChangeFileExt(const QString &path, const QString &ext)
+QString BesideProgram(const QString &programPath, const QString &suffix)
 {
-    const qsizetype nameStart = path.lastIndexOf(QDir::separator()) + 1;
-    const qsizetype dot = path.lastIndexOf(u'.');
-    if (dot >= nameStart && dot >= 0)
-        return path.left(dot) + ext;
-    return path + ext;
-}
-
-QString ExtractFilePath(const QString &path)
-{
-    return path.left(path.lastIndexOf(QDir::separator()) + 1);
+    const QFileInfo program(programPath);
+    return QDir(program.path()).filePath(program.completeBaseName() + suffix);
 }
 
 QString AbsoluteFolderPath(const QString &base, const QString &typed)

@@ -107,8 +107,8 @@ QByteArray RecordAppendBytes(QByteArrayView existing, const QByteArray &line)
 QString ResultsFolder(const QString &chosenResultsDir, const QString &rosterDir)
 {
     if (!chosenResultsDir.isEmpty())
-        return IncludeBackslash(chosenResultsDir);
-    return IncludeBackslash(IncludeBackslash(rosterDir) + QStringLiteral("結果"));
+        return WithTrailingSeparator(chosenResultsDir);
+    return WithTrailingSeparator(WithTrailingSeparator(rosterDir) + QStringLiteral("結果"));
 }
 
 QString AppendRunRecord(const QString &folder, const RunRecord &record)

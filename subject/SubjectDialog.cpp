@@ -207,7 +207,7 @@ void SubjectDialog::chooseRosterFolder()
     folderDialog->InitDir = m_session.rosterDir;
     if (!folderDialog->Execute())
         return;
-    m_session.rosterDir = IncludeBackslash(folderDialog->Directory());
+    m_session.rosterDir = WithTrailingSeparator(folderDialog->Directory());
     emit rosterFolderChosen();
     gradeChanged();
 }

@@ -2,7 +2,6 @@
 // disturbing anything else in the file, in code page 932 or UTF-8.
 
 #include "rules/IniFile.h"
-#include "rules/Paths.h"
 #include "rules/Session.h"
 #include "rules/TextCodec.h"
 

@@ -259,20 +259,32 @@ TEST(Paths, TypedFoldersBecomeFullPaths)
     EXPECT_EQ(AbsoluteFolderPath(QStringLiteral("/home/t"), QString()), QString());
 }
 
-TEST(Paths, FinalSeparatorAndExtension)
+TEST(Paths, FoldersEndWithTheSeparator)
 {
     const QString sep = QDir::separator();
-    EXPECT_EQ(IncludeBackslash(QStringLiteral("/a/b")), QStringLiteral("/a/b") + sep);
-    EXPECT_EQ(IncludeBackslash(QStringLiteral("/a/b/")), QStringLiteral("/a/b/"));
-    EXPECT_EQ(IncludeBackslash(QString()), sep);
-    EXPECT_EQ(IncludeBackslash(QStringLiteral("/学校/名簿表")), QStringLiteral("/学校/名簿表") + sep);
-    EXPECT_EQ(ChangeFileExt(QStringLiteral("/opt/miltoa/miltoa"), QStringLiteral(".ini")),
-              QStringLiteral("/opt/miltoa/miltoa.ini"));
-    EXPECT_EQ(ChangeFileExt(QStringLiteral("/opt/v1.2/miltoa"), QStringLiteral(".ini")),
-              QStringLiteral("/opt/v1.2/miltoa.ini"));
-    EXPECT_EQ(ChangeFileExt(QStringLiteral("/opt/miltoa.bin"), QStringLiteral(".chm")),
-              QStringLiteral("/opt/miltoa.chm"));
-    EXPECT_EQ(ExtractFilePath(QStringLiteral("/opt/miltoa/miltoa")), QStringLiteral("/opt/miltoa/"));
+    EXPECT_EQ(WithTrailingSeparator(QStringLiteral("/a/b")), QStringLiteral("/a/b") + sep);
+    EXPECT_EQ(WithTrailingSeparator(QStringLiteral("/a/b/")), QStringLiteral("/a/b/"));
+    EXPECT_EQ(WithTrailingSeparator(QString()), sep);
+    EXPECT_EQ(WithTrailingSeparator(QStringLiteral("/学校/名簿表")), QStringLiteral("/学校/名簿表") + sep);
+}
+
+TEST(Paths, FilesBesideTheProgramAreNamedLikeIt)
+{
+    const struct {
+        const char *program;
+        const char *suffix;
+        const char *expected;
+    } cases[] = {
+        {"/opt/miltoa/miltoa", ".ini", "/opt/miltoa/miltoa.ini"},
+        {"/opt/v1.2/miltoa", ".ini", "/opt/v1.2/miltoa.ini"},
+        {"/opt/miltoa.bin", ".chm", "/opt/miltoa.chm"},
+        {"/opt/miltoa/miltoa", "-data", "/opt/miltoa/miltoa-data"},
+        {"/miltoa", ".ini", "/miltoa.ini"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(BesideProgram(QString::fromUtf8(c.program), QString::fromUtf8(c.suffix)),
+                  QString::fromUtf8(c.expected))
+            << c.program << " " << c.suffix;
 }
 
 TEST(ErrorBox, AppendsAFullStopAfterLaterCharacters)

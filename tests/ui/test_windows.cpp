@@ -62,7 +62,7 @@ protected:
     void SetUp() override
     {
         session.run.currentRow = 1;
-        session.rosterDir = IncludeBackslash(rosters.path());
+        session.rosterDir = WithTrailingSeparator(rosters.path());
     }
     void writeRoster(const QString &grade, const QByteArray &bytes)
     {
@@ -78,7 +78,8 @@ protected:
     QString settingsFile() const { return scratch.filePath(QStringLiteral("miltoa.ini")); }
     SettingsLocation settings() const
     {
-        return {settingsFile(), IncludeBackslash(scratch.path()), scratch.filePath(QStringLiteral("data"))};
+        return {settingsFile(), WithTrailingSeparator(scratch.path()),
+                scratch.filePath(QStringLiteral("data"))};
     }
 
     QTemporaryDir rosters;
@@ -251,7 +252,7 @@ TEST_F(Windows, ACancelledStartEndsTheProgramAndSavesTheSettings)
 {
     // The roster folder chosen in the cancelled dialog is still saved.
     auto cancelled = OnNextModal([this](QWidget *modal) {
-        session.rosterDir = IncludeBackslash(scratch.path());
+        session.rosterDir = WithTrailingSeparator(scratch.path());
         modal->close();
     });
     TitleWindow title(session, boxes, sound, settings(), journal, delivery);
@@ -267,7 +268,7 @@ TEST_F(Windows, ACancelledStartEndsTheProgramAndSavesTheSettings)
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_EQ(quitting.count(), 1);
     EXPECT_FALSE(title.isVisible());
-    EXPECT_EQ(LoadRosterDir(settingsFile(), QStringLiteral("/d/")), IncludeBackslash(scratch.path()));
+    EXPECT_EQ(LoadRosterDir(settingsFile(), QStringLiteral("/d/")), WithTrailingSeparator(scratch.path()));
 }
 
 // Runs that cannot reach the results folder wait in the journal: the title
@@ -387,11 +388,11 @@ TEST_F(Windows, AChosenRosterFolderIsSavedAtOnceOrTheFailureSaid)
         {"a settings file that can be written", settingsFile(), true},
         {"a settings file below a plain file", plain.fileName() + QStringLiteral("/miltoa.ini"), false},
     };
-    const QString chosen = IncludeBackslash(scratch.filePath(QStringLiteral("rosters-2027")));
+    const QString chosen = WithTrailingSeparator(scratch.filePath(QStringLiteral("rosters-2027")));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         messages.clear();
-        session.rosterDir = IncludeBackslash(rosters.path());
+        session.rosterDir = WithTrailingSeparator(rosters.path());
         std::optional<QString> savedBeforeTheEnd;
         auto chose = OnNextModal([&](QWidget *modal) {
             auto *dialog = qobject_cast<SubjectDialog *>(modal);
@@ -401,7 +402,7 @@ TEST_F(Windows, AChosenRosterFolderIsSavedAtOnceOrTheFailureSaid)
             savedBeforeTheEnd = LoadRosterDir(c.ini, QStringLiteral("/d/"));
             modal->close();
         });
-        TitleWindow title(session, boxes, sound, {c.ini, IncludeBackslash(scratch.path()), {}}, journal,
+        TitleWindow title(session, boxes, sound, {c.ini, WithTrailingSeparator(scratch.path()), {}}, journal,
                           delivery);
         ASSERT_TRUE(*chose);
         ASSERT_TRUE(savedBeforeTheEnd);
