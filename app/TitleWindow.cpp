@@ -1,7 +1,7 @@
 #include "TitleWindow.h"
 
 #include "app/AboutDialog.h"
-#include "app/ChmHelp.h"
+#include "app/HelpOpener.h"
 #include "common/CommandLabel.h"
 #include "common/Fonts.h"
 #include "common/MessageBoxes.h"
@@ -241,7 +241,7 @@ void TitleWindow::showAbout()
 
 void TitleWindow::showHelp()
 {
-    ShowChmHelp(this, BesideProgram(QCoreApplication::applicationFilePath(), QStringLiteral(".chm")));
+    ShowHelp(this, BesideProgram(QCoreApplication::applicationFilePath(), QStringLiteral(".chm")));
 }
 
 void TitleWindow::setUpPrinter()

@@ -2,7 +2,7 @@
 // dialog, the title menu's commands and the About box.
 
 #include "app/AboutDialog.h"
-#include "app/ChmHelp.h"
+#include "app/HelpOpener.h"
 #include "app/HelpWindow.h"
 #include "app/SingleInstance.h"
 #include "app/TitleWindow.h"
@@ -673,8 +673,8 @@ TEST(Help, OwnWindowWhenTheDesktopCannotOpenTheHelp)
         }
         qputenv("PATH", bin.path().toLocal8Bit());
         QWidget owner;
-        ShowChmHelp(&owner, chm);
-        ShowChmHelp(&owner, chm);
+        ShowHelp(&owner, chm);
+        ShowHelp(&owner, chm);
         // Both hand-overs have had their answer.
         QTRY_VERIFY(owner.findChildren<QProcess *>().isEmpty());
         qputenv("PATH", path);

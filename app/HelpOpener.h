@@ -12,6 +12,6 @@ QString HelpDocumentFor(const QString &chmPath);
 // Opens the help through the desktop, or in the program's own help window
 // (one per window) when the desktop cannot; does nothing, silently, when
 // there is no help document.
-void ShowChmHelp(QWidget *window, const QString &fileName);
+void ShowHelp(QWidget *window, const QString &fileName);
 // The program's own help window over the document, shown and raised.
 void ShowOwnHelp(QWidget *window, const QString &document);

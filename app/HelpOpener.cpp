@@ -1,4 +1,4 @@
-#include "ChmHelp.h"
+#include "HelpOpener.h"
 
 #include "app/HelpWindow.h"
 #include "common/Desktop.h"
@@ -31,7 +31,7 @@ void ShowOwnHelp(QWidget *window, const QString &document)
     help->activateWindow();
 }
 
-void ShowChmHelp(QWidget *window, const QString &fileName)
+void ShowHelp(QWidget *window, const QString &fileName)
 {
     const QString document = HelpDocumentFor(fileName);
     if (document.isEmpty())
