@@ -252,13 +252,13 @@ void TitleWindow::setUpPrinter()
 void TitleWindow::chooseResultsFolder()
 {
     FolderDialog chooser(this);
-    chooser.Caption = QStringLiteral("結果フォルダー設定");
-    chooser.Title = QStringLiteral("測定の記録を保存するフォルダーを選んでください。");
+    chooser.setWindowTitle(QStringLiteral("結果フォルダー設定"));
+    chooser.setPrompt(QStringLiteral("測定の記録を保存するフォルダーを選んでください。"));
     const QString current = ResultsFolder(m_session.resultsDir, m_session.rosterDir);
-    chooser.InitDir = QFileInfo(current).isDir() ? current : m_session.rosterDir;
-    if (!chooser.Execute())
+    chooser.setStartFolder(QFileInfo(current).isDir() ? current : m_session.rosterDir);
+    if (chooser.exec() != QDialog::Accepted)
         return;
-    m_session.resultsDir = WithTrailingSeparator(chooser.Directory());
+    m_session.resultsDir = WithTrailingSeparator(chooser.selectedFolder());
     saveSettings();
     deliverRuns();
 }

@@ -1,280 +1,136 @@
 #include "FolderDialog.h"
 
 #include "rules/Paths.h"
+#include "subject/FolderTree.h"
 
-#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QEvent>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QStandardPaths>
-#include <QTreeView>
 #include <QVBoxLayout>
 
-namespace {
-
-// Notes the first time the user scrolls, clicks or types in a tree.
-class UserTouch : public QObject
+QRect FolderDialogRect(QPoint place, QSize size, const QRect &screen)
 {
-public:
-    explicit UserTouch(QTreeView *tree)
-    {
-        tree->installEventFilter(this);
-        tree->viewport()->installEventFilter(this);
-    }
-    bool happened = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-            happened = true;
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-};
-
-QString FirstOrHome(QStandardPaths::StandardLocation location)
-{
-    const QString path = QStandardPaths::writableLocation(location);
-    return !path.isEmpty() && QFileInfo(path).isDir() ? path : QDir::homePath();
+    if (place.isNull())
+        return {(screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2, size.width(),
+                size.height()};
+    return {place, size};
 }
 
-} // namespace
-
-QString SpecialDirPath(SpecialFolder dir)
+FolderDialog::FolderDialog(QWidget *parent)
+    : QDialog(parent)
 {
-    using enum SpecialFolder;
-    switch (dir) {
-    case sfNone:
-    case sfDesktop:
-    case sfDesktopDirectory:
-        return FirstOrHome(QStandardPaths::DesktopLocation);
-    case sfPersonal:
-        return FirstOrHome(QStandardPaths::DocumentsLocation);
-    case sfProgrmas:
-    case sfStartMenu:
-        return FirstOrHome(QStandardPaths::ApplicationsLocation);
-    case sfFonts:
-        return FirstOrHome(QStandardPaths::FontsLocation);
-    case sfAppData:
-        return FirstOrHome(QStandardPaths::GenericDataLocation);
-    case sfTemplates: {
-        const QString templates = QDir::home().filePath(QStringLiteral("Templates"));
-        return QFileInfo(templates).isDir() ? templates : QDir::homePath();
-    }
-    default:
-        return QDir::homePath();
-    }
-}
+    setObjectName(QStringLiteral("folderDialog"));
+    setWindowTitle(QStringLiteral("フォルダーの参照"));
+    auto *layout = new QVBoxLayout(this);
+    m_prompt = new QLabel(this);
+    m_prompt->setWordWrap(true);
+    m_prompt->setVisible(false);
+    layout->addWidget(m_prompt);
 
-QString SpecialRootPath(SpecialFolder dir)
-{
-    using enum SpecialFolder;
-    if (dir == sfNone || dir == sfDesktop || dir == sfDrives)
-        return QDir::rootPath();
-    return SpecialDirPath(dir);
-}
+    m_tree = new FolderTree(this);
+    layout->addWidget(m_tree, 1);
 
-QRect BrowseDialogRect(int left, int top, int width, int height, const QRect &screen)
-{
-    if (left == 0 && top == 0)
-        return {(screen.width() - width) / 2, (screen.height() - height) / 2, width, height};
-    return {left, top, width, height};
-}
+    m_pathEdit = new QLineEdit(this);
+    m_pathEdit->setObjectName(QStringLiteral("FolderPath"));
+    m_pathEdit->setAccessibleName(QStringLiteral("フォルダー"));
+    layout->addWidget(m_pathEdit);
 
-FolderDialog::FolderDialog(QWidget *owner)
-    : QObject(owner)
-    , m_owner(owner)
-{
-    setFormWidth(m_minWidth);
-    setFormHeight(m_minHeight);
-}
-
-void FolderDialog::setFormWidth(int value)
-{
-    if (!m_dialog)
-        m_formWidth = std::max(value, m_minWidth);
-}
-
-void FolderDialog::setFormHeight(int value)
-{
-    if (!m_dialog)
-        m_formHeight = std::max(value, m_minHeight);
-}
-
-bool FolderDialog::Execute()
-{
-    m_displayName.clear();
-    m_directory.clear();
-
-    const auto folderPath = [](const QString &path, SpecialFolder special, bool root) {
-        if (special == SpecialFolder::sfNone && !path.isEmpty() && QFileInfo(path).isDir())
-            return QDir(path).absolutePath();
-        return root ? SpecialRootPath(special) : SpecialDirPath(special);
-    };
-    const QString rootPath = folderPath(RootDir, RootSpecialDir, true);
-    QString initPath = folderPath(InitDir, InitSpecialDir, false);
-    if (!(initPath + u'/').startsWith(rootPath.endsWith(u'/') ? rootPath : rootPath + u'/'))
-        initPath = rootPath;
-
-    QDialog dialog(m_owner);
-    dialog.setObjectName(QStringLiteral("plBrowseFolderDialog"));
-    dialog.setWindowTitle(Caption.isEmpty() ? QStringLiteral("フォルダーの参照") : Caption);
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *title = new QLabel(Title, &dialog);
-    title->setWordWrap(true);
-    title->setVisible(!Title.isEmpty());
-    layout->addWidget(title);
-
-    QFileSystemModel model;
-    model.setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives
-                    | (Options.contains(BrowseOption::bifBrowseIncludeFiles) ? QDir::Files : QDir::Filter()));
-    const QModelIndex rootIndex = model.setRootPath(rootPath);
-    auto *tree = new QTreeView(&dialog);
-    tree->setObjectName(QStringLiteral("FolderTree"));
-    tree->setModel(&model);
-    tree->setRootIndex(rootIndex);
-    for (int col = 1; col < model.columnCount(); ++col)
-        tree->hideColumn(col);
-    tree->header()->hide();
-    layout->addWidget(tree, 1);
-
-    // The chosen folder as a path, which can also be typed or pasted.
-    auto *pathEdit = new QLineEdit(&dialog);
-    pathEdit->setObjectName(QStringLiteral("FolderPath"));
-    pathEdit->setAccessibleName(QStringLiteral("フォルダー"));
-    layout->addWidget(pathEdit);
-
-    auto *status = new QLabel(&dialog);
-    status->setVisible(Options.contains(BrowseOption::bifStatusText));
-    layout->addWidget(status);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QPushButton *okButton = buttons->button(QDialogButtonBox::Ok);
+    m_status = new QLabel(this);
+    m_status->setVisible(false);
+    layout->addWidget(m_status);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_okButton = buttons->button(QDialogButtonBox::Ok);
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
     layout->addWidget(buttons);
-    // The folder the dialog shows: the one chosen in the tree, against which
-    // a typed relative path is read (never the program's working folder).
-    QString shownFolder = initPath;
-    const auto typedFolder = [&] { return AbsoluteFolderPath(shownFolder, pathEdit->text()); };
-    const bool onlyFolders = Options.contains(BrowseOption::bifReturnOnlyFSDirs);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
-        if (onlyFolders && !QFileInfo(typedFolder()).isDir()) {
-            status->setText(QStringLiteral("このフォルダーは見つかりません。"));
-            status->setVisible(true);
-            return;
-        }
-        dialog.accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
 
-    const auto selectionChanged = [&](const QModelIndex &current) {
-        const QString path = current.isValid() ? model.filePath(current) : QString();
-        const bool isFolder = !path.isEmpty() && QFileInfo(path).isDir();
-        okButton->setEnabled(isFolder || !Options.contains(BrowseOption::bifReturnOnlyFSDirs));
-        if (OnSelectionChanged) {
-            bool okEnabled = okButton->isEnabled();
-            QString statusText;
-            OnSelectionChanged(this, &dialog, path, statusText, okEnabled);
-            okButton->setEnabled(okEnabled);
-            status->setText(statusText);
-        }
-    };
-    connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, &dialog,
-            [&](const QModelIndex &current) {
-                const QString path
-                    = current.isValid() ? QDir::toNativeSeparators(model.filePath(current)) : QString();
-                pathEdit->setText(path);
-                if (current.isValid())
-                    shownFolder = model.filePath(current);
-                selectionChanged(current);
-            });
-    // The chosen folder in view: its parents expanded and its row in the
-    // middle. The model lists and sorts folders as it goes, which moves rows.
-    const auto reveal = [&] {
-        const QModelIndex current = tree->currentIndex();
-        if (!current.isValid())
-            return;
-        for (QModelIndex parent = current.parent(); parent.isValid() && parent != rootIndex;
-             parent = parent.parent())
-            tree->expand(parent);
-        tree->scrollTo(current, QAbstractItemView::PositionAtCenter);
-    };
-    // Until the user takes the tree in hand, every listing and sorting on the
-    // way to the selection brings it back into view.
-    UserTouch touched(tree);
-    const auto follow = [&] {
-        if (!touched.happened)
-            reveal();
-    };
-    connect(&model, &QFileSystemModel::directoryLoaded, &dialog, follow);
-    connect(&model, &QAbstractItemModel::layoutChanged, &dialog, follow);
-    connect(pathEdit, &QLineEdit::textEdited, &dialog, [&] {
-        const QString path = typedFolder();
-        const bool isFolder = QFileInfo(path).isDir();
-        okButton->setEnabled(isFolder || !onlyFolders);
-        if (const QModelIndex typedIndex = model.index(path); isFolder && typedIndex.isValid()) {
-            const QSignalBlocker quiet(tree->selectionModel());
-            tree->setCurrentIndex(typedIndex);
-            reveal();
-        }
-    });
+    connect(buttons, &QDialogButtonBox::accepted, this, &FolderDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &FolderDialog::reject);
+    connect(m_tree, &FolderTree::folderSelected, this, &FolderDialog::showSelectedFolder);
+    connect(m_pathEdit, &QLineEdit::textEdited, this, &FolderDialog::followTypedPath);
+}
 
-    m_dialog = &dialog;
-    const QModelIndex initIndex = model.index(initPath);
-    if (initIndex.isValid()) {
-        tree->setCurrentIndex(initIndex);
-        reveal();
-    } else {
-        selectionChanged({});
+void FolderDialog::setStartFolder(const QString &path)
+{
+    m_startFolder = path;
+}
+
+void FolderDialog::setPrompt(const QString &text)
+{
+    m_prompt->setText(text);
+    m_prompt->setVisible(!text.isEmpty());
+}
+
+int FolderDialog::exec()
+{
+    m_selected.clear();
+    m_status->clear();
+    m_status->setVisible(false);
+    m_shownFolder = openingFolder();
+    m_tree->selectFolder(m_shownFolder);
+    placeWindow();
+    m_pathEdit->setFocus();
+    m_pathEdit->selectAll();
+    const int result = QDialog::exec();
+    m_place = frameGeometry().topLeft();
+    m_size = size();
+    return result;
+}
+
+void FolderDialog::accept()
+{
+    const QString folder = typedFolder();
+    if (!QFileInfo(folder).isDir()) {
+        m_status->setText(QStringLiteral("このフォルダーは見つかりません。"));
+        m_status->setVisible(true);
+        return;
     }
+    m_selected = QDir::toNativeSeparators(folder);
+    QDialog::accept();
+}
 
-    dialog.adjustSize();
-    m_minWidth = std::max(dialog.width(), 1);
-    m_minHeight = std::max(dialog.height(), 1);
-    if (OnShow)
-        OnShow(this);
-    if (!Options.contains(BrowseOption::bifNewDialogStyle)) {
-        m_formWidth = std::max(m_formWidth, m_minWidth);
-        m_formHeight = std::max(m_formHeight, m_minHeight);
-        const QScreen *screen = m_owner ? m_owner->screen() : QGuiApplication::primaryScreen();
-        const QRect rect = BrowseDialogRect(FormLeft, FormTop, m_formWidth, m_formHeight,
-                                            screen ? screen->geometry() : QRect(0, 0, 1024, 768));
-        dialog.resize(rect.size());
-        dialog.move(rect.topLeft());
-    }
+QString FolderDialog::openingFolder() const
+{
+    if (!m_startFolder.isEmpty() && QFileInfo(m_startFolder).isDir())
+        return QDir(m_startFolder).absolutePath();
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return !desktop.isEmpty() && QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
+}
 
-    pathEdit->setFocus();
-    pathEdit->selectAll();
-    const bool chosen = dialog.exec() == QDialog::Accepted;
-    // The place is the frame's, the size the dialog's own, as move() and
-    // resize() take them when the dialog opens again.
-    FormLeft = dialog.frameGeometry().left();
-    FormTop = dialog.frameGeometry().top();
-    m_formHeight = dialog.height();
-    m_formWidth = dialog.width();
-    m_dialog = nullptr;
+QString FolderDialog::typedFolder() const
+{
+    return AbsoluteFolderPath(m_shownFolder, m_pathEdit->text());
+}
 
-    if (!chosen)
-        return false;
+void FolderDialog::showSelectedFolder(const QString &path)
+{
+    m_pathEdit->setText(QDir::toNativeSeparators(path));
+    if (!path.isEmpty())
+        m_shownFolder = path;
+    m_okButton->setEnabled(!path.isEmpty() && QFileInfo(path).isDir());
+}
+
+void FolderDialog::followTypedPath()
+{
     const QString path = typedFolder();
-    if (pathEdit->text().isEmpty() || (onlyFolders && !QFileInfo(path).isDir()))
-        return false;
-    m_directory = QDir::toNativeSeparators(path);
-    m_displayName = QFileInfo(path).fileName();
-    return true;
+    const bool isFolder = QFileInfo(path).isDir();
+    m_okButton->setEnabled(isFolder);
+    if (isFolder)
+        m_tree->showTypedFolder(path);
+}
+
+void FolderDialog::placeWindow()
+{
+    // Never smaller than its contents need.
+    adjustSize();
+    const QSize size = m_size.expandedTo(this->size().expandedTo(QSize(1, 1)));
+    const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect rect = FolderDialogRect(m_place, size, screen ? screen->geometry() : QRect(0, 0, 1024, 768));
+    resize(rect.size());
+    move(rect.topLeft());
 }

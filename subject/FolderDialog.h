@@ -1,105 +1,62 @@
 #pragma once
-// The roster folder chooser: configured like a control, shown by Execute,
-// and remembering where and how large the user left its window.
+// The folder chooser: a tree of the file system's folders, the chosen
+// folder's path (which can also be typed or pasted, relative to the folder
+// shown), and a window that opens again where and as large as the user left
+// it.
 
-#include <QObject>
+#include <QDialog>
+#include <QPoint>
 #include <QRect>
-#include <QString>
+#include <QSize>
 
-#include <functional>
-#include <set>
+class FolderTree;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
-class QDialog;
-class QWidget;
+// The window's place when it opens: where it was left, or centred on the
+// screen while it has not been placed yet (the place is the origin).
+QRect FolderDialogRect(QPoint place, QSize size, const QRect &screen);
 
-enum class SpecialFolder {
-    sfNone,
-    sfDesktop,
-    sfProgrmas,
-    sfControls,
-    sfPritners,
-    sfPersonal,
-    sfFavorites,
-    sfStartup,
-    sfRecent,
-    sfSendTo,
-    sfBitBucket,
-    sfStartMenu,
-    sfDesktopDirectory,
-    sfDrives,
-    sfNetWork,
-    sfNetHood,
-    sfFonts,
-    sfTemplates,
-    sfAppData,
-    sfPrintHood,
-};
-
-enum class BrowseOption {
-    bifReturnOnlyFSDirs,
-    bifDontGoBelowDomain,
-    bifReturnFSAncestors,
-    bifBrowseForComputer,
-    bifBrowseForPrinter,
-    bifBrowseIncludeFiles,
-    bifStatusText,
-    bifNewDialogStyle,
-    bifNonNewFolderButton,
-};
-using BrowseOptions = std::set<BrowseOption>;
-
-// The folder a special folder stands for here (XDG places; the home folder
-// where this platform has no such place).
-QString SpecialDirPath(SpecialFolder dir);
-// As the root of the tree: the desktop, the drives and none stand for the
-// whole file system, as they contain every drive on Windows.
-QString SpecialRootPath(SpecialFolder dir);
-
-// The window's place when it opens: centred when left and top are both 0.
-QRect BrowseDialogRect(int left, int top, int width, int height, const QRect &screen);
-
-class FolderDialog : public QObject
+class FolderDialog : public QDialog
 {
     Q_OBJECT
 public:
-    using BrowseEvent = std::function<void(FolderDialog *sender)>;
-    using BrowseChangeEvent = std::function<void(FolderDialog *sender, QDialog *wnd, const QString &directory,
-                                                 QString &statusText, bool &okBtnEnabled)>;
+    explicit FolderDialog(QWidget *parent = nullptr);
 
-    explicit FolderDialog(QWidget *owner);
+    // The folder shown and selected when the dialog opens; the desktop (or
+    // the home folder) when it is not a folder.
+    void setStartFolder(const QString &path);
+    // The line above the tree saying what to choose; none when empty.
+    void setPrompt(const QString &text);
+    // The folder of the last accepted showing, with native separators and no
+    // final separator; empty after a cancelled one.
+    QString selectedFolder() const { return m_selected; }
 
-    QString RootDir;
-    SpecialFolder RootSpecialDir = SpecialFolder::sfDesktop;
-    QString InitDir;
-    SpecialFolder InitSpecialDir = SpecialFolder::sfNone;
-    BrowseOptions Options{BrowseOption::bifReturnOnlyFSDirs};
-    QString Title;
-    QString Caption;
-    int FormLeft = 0;
-    int FormTop = 0;
-    BrowseEvent OnShow;
-    BrowseChangeEvent OnSelectionChanged;
-
-    int FormWidth() const { return m_formWidth; }
-    int FormHeight() const { return m_formHeight; }
-    void setFormWidth(int value);
-    void setFormHeight(int value);
-    int MinWidth() const { return m_minWidth; }
-    int MinHeight() const { return m_minHeight; }
-
-    QString Directory() const { return m_directory; }
-    QString DisplayName() const { return m_displayName; }
-    QDialog *DialogWnd() const { return m_dialog; }
-
-    bool Execute();
+public slots:
+    int exec() override;
+    // Closes only on a folder that exists, otherwise says it was not found.
+    void accept() override;
 
 private:
-    QWidget *m_owner;
-    QDialog *m_dialog = nullptr;
-    int m_formWidth = 371;
-    int m_formHeight = 311;
-    int m_minWidth = 371;
-    int m_minHeight = 311;
-    QString m_directory;
-    QString m_displayName;
+    QString openingFolder() const;
+    QString typedFolder() const;
+    void showSelectedFolder(const QString &path);
+    void followTypedPath();
+    void placeWindow();
+
+    FolderTree *m_tree;
+    QLabel *m_prompt;
+    QLineEdit *m_pathEdit;
+    QLabel *m_status;
+    QPushButton *m_okButton;
+    QString m_startFolder;
+    // The folder the dialog shows, against which a typed relative path is
+    // read (never the program's working folder).
+    QString m_shownFolder;
+    QString m_selected;
+    // Where and how large the user left the window; its frame's place and
+    // its own size, as move() and resize() take them.
+    QPoint m_place;
+    QSize m_size{371, 311};
 };

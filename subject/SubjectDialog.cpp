@@ -93,13 +93,6 @@ SubjectDialog::SubjectDialog(Session &session, MessageBoxes &messages, QWidget *
     setTabOrder(numberField, nameField);
     setTabOrder(nameField, okButton);
 
-    folderDialog = new FolderDialog(this);
-    folderDialog->RootSpecialDir = SpecialFolder::sfDesktop;
-    folderDialog->InitSpecialDir = SpecialFolder::sfNone;
-    folderDialog->Options = {BrowseOption::bifReturnOnlyFSDirs};
-    folderDialog->setFormWidth(371);
-    folderDialog->setFormHeight(311);
-
     gradeBox->setCurrentIndex(1);
     gradeChanged();
     m_allowClose = true;
@@ -204,10 +197,13 @@ void SubjectDialog::applyFocusRules()
 
 void SubjectDialog::chooseRosterFolder()
 {
-    folderDialog->InitDir = m_session.rosterDir;
-    if (!folderDialog->Execute())
+    // Made on first use and kept, so that it opens again where it was left.
+    if (!m_folderDialog)
+        m_folderDialog = new FolderDialog(this);
+    m_folderDialog->setStartFolder(m_session.rosterDir);
+    if (m_folderDialog->exec() != QDialog::Accepted)
         return;
-    m_session.rosterDir = WithTrailingSeparator(folderDialog->Directory());
+    m_session.rosterDir = WithTrailingSeparator(m_folderDialog->selectedFolder());
     emit rosterFolderChosen();
     gradeChanged();
 }

@@ -33,7 +33,6 @@ public:
     QLineEdit *nameField = nullptr;
     QPushButton *okButton = nullptr;
     QToolButton *folderButton = nullptr;
-    FolderDialog *folderDialog = nullptr;
 
     int numberValue() const;
     const std::vector<RosterEntry> &roster() const { return m_roster; }
@@ -64,6 +63,7 @@ private:
     MessageBoxes &m_messages;
     bool m_constructed = false;
     bool m_allowClose = true;
+    FolderDialog *m_folderDialog = nullptr;
     QString m_rosterFile;
     std::vector<RosterEntry> m_roster;
 };

@@ -1,5 +1,5 @@
-// The folder chooser: sizes, initial folder, result, and the place it
-// remembers between two showings.
+// The folder chooser: its place and size, start folder, typed paths, result,
+// and the place it remembers between two showings.
 
 #include "subject/FolderDialog.h"
 
@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -25,57 +26,67 @@ QPushButton *OkButton(QWidget *dialog)
     return dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
 }
 
-TEST(FolderDialog, SizeSettersKeepTheMinimums)
+TEST(FolderDialog, OpensCentredUntilItHasBeenPlaced)
 {
-    QWidget owner;
-    FolderDialog browse(&owner);
-    EXPECT_EQ(browse.FormWidth(), 371);
-    EXPECT_EQ(browse.FormHeight(), 311);
-    browse.setFormHeight(400);
-    EXPECT_EQ(browse.FormHeight(), 400);
-    browse.setFormHeight(100);
-    EXPECT_EQ(browse.FormHeight(), 311);
-    browse.setFormWidth(10);
-    EXPECT_EQ(browse.FormWidth(), 371);
-    EXPECT_EQ(BrowseDialogRect(0, 0, 371, 311, QRect(0, 0, 1280, 1024)), QRect(454, 356, 371, 311));
-    EXPECT_EQ(BrowseDialogRect(5, 0, 371, 311, QRect(0, 0, 1280, 1024)), QRect(5, 0, 371, 311));
+    const QRect screen(0, 0, 1280, 1024);
+    const struct {
+        QPoint place;
+        QRect expected;
+    } cases[] = {
+        {{0, 0}, {454, 356, 371, 311}},
+        {{5, 0}, {5, 0, 371, 311}},
+        {{40, 30}, {40, 30, 371, 311}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FolderDialogRect(c.place, QSize(371, 311), screen), c.expected) << c.place.x();
 }
 
-TEST(FolderDialog, OpensAtTheInitialFolderAndReturnsTheChoice)
+TEST(FolderDialog, FirstOpensCentredAtLeastAtItsSmallestSize)
+{
+    QTemporaryDir dir;
+    QWidget owner;
+    FolderDialog browse(&owner);
+    browse.setStartFolder(dir.path());
+    QRect opened;
+    auto looked = OnNextModal([&](QWidget *dialog) {
+        opened = QRect(dialog->pos(), dialog->size());
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    EXPECT_EQ(browse.exec(), QDialog::Rejected);
+    EXPECT_TRUE(*looked);
+    EXPECT_GE(opened.width(), 371);
+    EXPECT_GE(opened.height(), 311);
+    EXPECT_EQ(opened, FolderDialogRect({}, opened.size(), owner.screen()->geometry()));
+}
+
+TEST(FolderDialog, OpensAtTheStartFolderAndReturnsTheChoice)
 {
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("名簿"));
     const QString folder = dir.filePath(QStringLiteral("名簿"));
     QWidget owner;
     FolderDialog browse(&owner);
-    browse.InitDir = folder + QDir::separator();
-    browse.Caption = QStringLiteral("名簿フォルダー");
-    QStringList changes;
-    bool shown = false;
-    browse.OnShow = [&](FolderDialog *) { shown = true; };
-    browse.OnSelectionChanged
-        = [&](FolderDialog *, QDialog *, const QString &path, QString &status, bool &ok) {
-              changes << path;
-              status = QStringLiteral("選択中");
-              EXPECT_TRUE(ok);
-          };
+    browse.setStartFolder(folder + QDir::separator());
+    browse.setWindowTitle(QStringLiteral("名簿フォルダー"));
+    browse.setPrompt(QStringLiteral("名簿のフォルダーを選んでください。"));
     QString caption;
-    bool setterIgnored = false;
+    QStringList shownTexts;
+    bool okEnabled = false;
     auto answered = OnNextModal([&](QWidget *dialog) {
         caption = dialog->windowTitle();
-        browse.setFormWidth(900);
-        setterIgnored = browse.FormWidth() != 900;
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            if (label->isVisible())
+                shownTexts << label->text();
         EXPECT_EQ(dialog->findChild<QLineEdit *>(QStringLiteral("FolderPath"))->text(), folder);
+        okEnabled = OkButton(dialog)->isEnabled();
         QTest::mouseClick(OkButton(dialog), Qt::LeftButton);
     });
-    EXPECT_TRUE(browse.Execute());
+    EXPECT_EQ(browse.exec(), QDialog::Accepted);
     EXPECT_TRUE(*answered);
-    EXPECT_TRUE(shown);
-    EXPECT_TRUE(setterIgnored);
+    EXPECT_TRUE(okEnabled);
     EXPECT_EQ(caption, QStringLiteral("名簿フォルダー"));
-    EXPECT_EQ(browse.Directory(), folder);
-    EXPECT_EQ(browse.DisplayName(), QStringLiteral("名簿"));
-    EXPECT_TRUE(changes.contains(folder));
+    EXPECT_EQ(shownTexts, QStringList{QStringLiteral("名簿のフォルダーを選んでください。")});
+    EXPECT_EQ(browse.selectedFolder(), folder);
 }
 
 TEST(FolderDialog, CancelRemembersThePlaceAndReturnsNothing)
@@ -83,27 +94,28 @@ TEST(FolderDialog, CancelRemembersThePlaceAndReturnsNothing)
     QTemporaryDir dir;
     QWidget owner;
     FolderDialog browse(&owner);
-    browse.InitDir = dir.path();
+    browse.setStartFolder(dir.path());
+    auto chosen = OnNextModal([](QWidget *dialog) { static_cast<QDialog *>(dialog)->accept(); });
+    EXPECT_EQ(browse.exec(), QDialog::Accepted);
+    EXPECT_EQ(browse.selectedFolder(), dir.path());
+
     auto cancelled = OnNextModal([](QWidget *dialog) {
         dialog->move(40, 30);
         dialog->resize(500, 420);
         static_cast<QDialog *>(dialog)->reject();
     });
-    EXPECT_FALSE(browse.Execute());
+    EXPECT_EQ(browse.exec(), QDialog::Rejected);
     EXPECT_TRUE(*cancelled);
-    EXPECT_TRUE(browse.Directory().isEmpty());
-    EXPECT_EQ(browse.FormLeft, 40);
-    EXPECT_EQ(browse.FormTop, 30);
-    EXPECT_EQ(browse.FormWidth(), 500);
-    EXPECT_EQ(browse.FormHeight(), 420);
+    EXPECT_TRUE(browse.selectedFolder().isEmpty());
 
-    QPoint reopenedAt;
+    QRect reopened;
     auto again = OnNextModal([&](QWidget *dialog) {
-        reopenedAt = dialog->pos();
+        reopened = QRect(dialog->pos(), dialog->size());
         static_cast<QDialog *>(dialog)->reject();
     });
-    browse.Execute();
-    EXPECT_EQ(reopenedAt, QPoint(40, 30));
+    browse.exec();
+    EXPECT_TRUE(*again);
+    EXPECT_EQ(reopened, QRect(40, 30, 500, 420));
 }
 
 TEST(FolderDialog, ATypedPathChoosesItsFolder)
@@ -121,8 +133,8 @@ TEST(FolderDialog, ATypedPathChoosesItsFolder)
                      QStringLiteral("３年"));
         QTest::mouseClick(OkButton(dialog), Qt::LeftButton);
     });
-    EXPECT_TRUE(browse.Execute());
-    EXPECT_EQ(browse.Directory(), folder);
+    EXPECT_EQ(browse.exec(), QDialog::Accepted);
+    EXPECT_EQ(browse.selectedFolder(), folder);
 }
 
 TEST(FolderDialog, ARelativePathIsReadAgainstTheShownFolder)
@@ -132,7 +144,7 @@ TEST(FolderDialog, ARelativePathIsReadAgainstTheShownFolder)
     const QString shown = dir.filePath(QStringLiteral("クラス"));
     QWidget owner;
     FolderDialog browse(&owner);
-    browse.InitDir = shown;
+    browse.setStartFolder(shown);
     QString hint;
     bool stayedOpen = false;
     auto typed = OnNextModal([&](QWidget *dialog) {
@@ -150,11 +162,26 @@ TEST(FolderDialog, ARelativePathIsReadAgainstTheShownFolder)
                             Qt::NoModifier);
         QTest::mouseClick(OkButton(dialog), Qt::LeftButton);
     });
-    EXPECT_TRUE(browse.Execute());
+    EXPECT_EQ(browse.exec(), QDialog::Accepted);
     EXPECT_TRUE(*typed);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(hint, QStringLiteral("このフォルダーは見つかりません。"));
-    EXPECT_EQ(browse.Directory(), QDir(shown).filePath(QStringLiteral("rel-roster")));
+    EXPECT_EQ(browse.selectedFolder(), QDir(shown).filePath(QStringLiteral("rel-roster")));
+
+    // Opened again, it starts afresh: the start folder, no hint.
+    QString path;
+    bool hintShown = true;
+    auto reopened = OnNextModal([&](QWidget *dialog) {
+        path = dialog->findChild<QLineEdit *>(QStringLiteral("FolderPath"))->text();
+        hintShown = false;
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            hintShown = hintShown || (label->isVisible() && !label->text().isEmpty());
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    browse.exec();
+    EXPECT_TRUE(*reopened);
+    EXPECT_EQ(path, shown);
+    EXPECT_FALSE(hintShown);
 }
 
 TEST(FolderDialog, TheChosenFolderIsInViewWhenTheDialogOpens)
@@ -166,7 +193,7 @@ TEST(FolderDialog, TheChosenFolderIsInViewWhenTheDialogOpens)
     QDir(dir.path()).mkpath(QStringLiteral("zz/名簿"));
     QWidget owner;
     FolderDialog browse(&owner);
-    browse.InitDir = dir.filePath(QStringLiteral("zz/名簿"));
+    browse.setStartFolder(dir.filePath(QStringLiteral("zz/名簿")));
     bool inView = false;
     auto looked = OnNextModal([&](QWidget *dialog) {
         auto *tree = dialog->findChild<QTreeView *>();
@@ -184,7 +211,7 @@ TEST(FolderDialog, TheChosenFolderIsInViewWhenTheDialogOpens)
         inView = visible();
         static_cast<QDialog *>(dialog)->reject();
     });
-    browse.Execute();
+    browse.exec();
     EXPECT_TRUE(*looked);
     EXPECT_TRUE(inView);
 }
