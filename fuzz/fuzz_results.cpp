@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const std::vector<PupilSummary> pupils = SummarisePupils(read.runs, {});
     const ClassFigures figures = FiguresOf(pupils);
-    if (figures.lightAverages.size() > pupils.size() || figures.soundAverages.size() > pupils.size())
+    if (figures.lightFigures.size() > pupils.size() || figures.soundFigures.size() > pupils.size())
         std::abort();
     return 0;
 }

@@ -199,9 +199,9 @@ void ClassOverviewWindow::refresh()
                             NumberItem(pupil.studentNo ? std::optional<int>(pupil.studentNo) : std::nullopt));
         pupilTable->setItem(row, 1, new QTableWidgetItem(pupil.name));
         pupilTable->setItem(row, 2, NumberItem(pupil.lightBest));
-        pupilTable->setItem(row, 3, NumberItem(pupil.lightAverage));
+        pupilTable->setItem(row, 3, NumberItem(pupil.lightFigure));
         pupilTable->setItem(row, 4, NumberItem(pupil.soundBest));
-        pupilTable->setItem(row, 5, NumberItem(pupil.soundAverage));
+        pupilTable->setItem(row, 5, NumberItem(pupil.soundFigure));
         pupilTable->setItem(row, 6, NumberItem(pupil.runs));
         pupilTable->setItem(row, 7, NumberItem(pupil.falseStarts));
     }
@@ -222,16 +222,16 @@ void ClassOverviewWindow::refresh()
     double highest = 0;
     int position = 0;
     for (const auto &[name, values, mean] :
-         {std::tuple{QStringLiteral("光"), figures.lightAverages, figures.lightMean},
-          std::tuple{QStringLiteral("音"), figures.soundAverages, figures.soundMean}}) {
+         {std::tuple{QStringLiteral("光"), figures.lightFigures, figures.lightMean},
+          std::tuple{QStringLiteral("音"), figures.soundFigures, figures.soundMean}}) {
         auto *set = new QBoxSet(name);
         if (const auto box = BoxOf(values)) {
-            set->setValue(QBoxSet::LowerExtreme, box->low);
+            set->setValue(QBoxSet::LowerExtreme, box->lowWhisker);
             set->setValue(QBoxSet::LowerQuartile, box->lowerQuartile);
             set->setValue(QBoxSet::Median, box->median);
             set->setValue(QBoxSet::UpperQuartile, box->upperQuartile);
-            set->setValue(QBoxSet::UpperExtreme, box->high);
-            highest = std::max(highest, box->high);
+            set->setValue(QBoxSet::UpperExtreme, box->highWhisker);
+            highest = std::max(highest, box->highWhisker);
         }
         set->setBrush(position == 0 ? QColor(255, 216, 0) : QColor(160, 64, 192));
         boxes->append(set);
@@ -261,10 +261,10 @@ void ClassOverviewWindow::refresh()
     means->attachAxis(times);
 
     QString text = FigureText(QStringLiteral("光"), figures.lightMean, figures.lightMedian,
-                              figures.lightAverages.size())
+                              figures.lightFigures.size())
         + QStringLiteral("　　")
         + FigureText(QStringLiteral("音"), figures.soundMean, figures.soundMedian,
-                     figures.soundAverages.size());
+                     figures.soundFigures.size());
     if (m_read.skippedLines > 0 || !m_read.unreadableFiles.empty())
         text += tr("\n読み飛ばした行 %1、読めなかったファイル %2")
                     .arg(m_read.skippedLines)

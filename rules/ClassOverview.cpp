@@ -2,6 +2,9 @@
 
 #include "rules/CsvCell.h"
 #include "rules/RunRecord.h"
+#include "rules/TimeTexts.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -12,27 +15,36 @@
 namespace {
 
 struct KindTally {
-    std::optional<int> best;
-    std::vector<double> runAverages;
+    std::vector<double> valid;
+    int tooFast = 0;
+    int lapses = 0;
 
+    // Every trial of the run, given up or not: what was measured counts.
     void add(const RecordedRun &run)
     {
         for (const std::optional<int> &time : run.times) {
-            if (time && *time >= TooFastMs)
-                best = best ? std::min(*best, *time) : *time;
+            if (!time)
+                continue;
+            if (*time < TooFastMs)
+                ++tooFast;
+            else if (*time > LapseMs)
+                ++lapses;
+            else
+                valid.push_back(*time);
         }
-        if (!run.completed)
-            return;
-        double sum = 0;
-        for (const std::optional<int> &time : run.times)
-            sum += time.value_or(0);
-        runAverages.push_back(sum / 5.0);
     }
-    std::optional<int> average() const
+    std::optional<int> best() const
     {
-        if (runAverages.empty())
+        if (valid.empty())
             return std::nullopt;
-        return int(std::nearbyint(*Mean(runAverages)));
+        return int(*std::min_element(valid.begin(), valid.end()));
+    }
+    std::optional<int> figure() const
+    {
+        const std::optional<double> median = Median(valid);
+        if (!median)
+            return std::nullopt;
+        return int(std::nearbyint(*median));
     }
 };
 
@@ -65,10 +77,12 @@ std::vector<PupilSummary> SummarisePupils(const std::vector<RecordedRun> &runs, 
     }
     std::vector<PupilSummary> pupils;
     for (auto &[key, tally] : byPupil) {
-        tally.pupil.lightBest = tally.light.best;
-        tally.pupil.lightAverage = tally.light.average();
-        tally.pupil.soundBest = tally.sound.best;
-        tally.pupil.soundAverage = tally.sound.average();
+        tally.pupil.lightBest = tally.light.best();
+        tally.pupil.lightFigure = tally.light.figure();
+        tally.pupil.soundBest = tally.sound.best();
+        tally.pupil.soundFigure = tally.sound.figure();
+        tally.pupil.tooFast = tally.light.tooFast + tally.sound.tooFast;
+        tally.pupil.lapses = tally.light.lapses + tally.sound.lapses;
         pupils.push_back(tally.pupil);
     }
     return pupils;
@@ -94,16 +108,29 @@ ClassFigures FiguresOf(const std::vector<PupilSummary> &pupils)
 {
     ClassFigures figures;
     for (const PupilSummary &pupil : pupils) {
-        if (pupil.lightAverage)
-            figures.lightAverages.push_back(*pupil.lightAverage);
-        if (pupil.soundAverage)
-            figures.soundAverages.push_back(*pupil.soundAverage);
+        if (pupil.lightFigure)
+            figures.lightFigures.push_back(*pupil.lightFigure);
+        if (pupil.soundFigure)
+            figures.soundFigures.push_back(*pupil.soundFigure);
+        if (pupil.lightFigure && pupil.soundFigure) {
+            ++figures.pairedPupils;
+            if (*pupil.soundFigure < *pupil.lightFigure)
+                ++figures.soundFaster;
+        }
+        figures.tooFast += pupil.tooFast;
+        figures.lapses += pupil.lapses;
     }
-    figures.lightMean = Mean(figures.lightAverages);
-    figures.lightMedian = Median(figures.lightAverages);
-    figures.soundMean = Mean(figures.soundAverages);
-    figures.soundMedian = Median(figures.soundAverages);
+    figures.lightMean = Mean(figures.lightFigures);
+    figures.lightMedian = Median(figures.lightFigures);
+    figures.soundMean = Mean(figures.soundFigures);
+    figures.soundMedian = Median(figures.soundFigures);
     return figures;
+}
+
+QString PairedSentence(const ClassFigures &figures)
+{
+    return QCoreApplication::translate("ClassOverview", "音の方が速かった人：%1人中%2人")
+        .arg(IntToZenkaku(figures.pairedPupils), IntToZenkaku(figures.soundFaster));
 }
 
 std::optional<BoxFigures> BoxOf(std::vector<double> values)
@@ -115,11 +142,21 @@ std::optional<BoxFigures> BoxOf(std::vector<double> values)
     const std::vector<double> lower(values.begin(), values.begin() + std::ptrdiff_t(half));
     const std::vector<double> upper(values.end() - std::ptrdiff_t(half), values.end());
     BoxFigures box;
-    box.low = values.front();
-    box.high = values.back();
     box.median = *Median(values);
     box.lowerQuartile = lower.empty() ? box.median : *Median(lower);
     box.upperQuartile = upper.empty() ? box.median : *Median(upper);
+    const double reach = 1.5 * (box.upperQuartile - box.lowerQuartile);
+    const double lowFence = box.lowerQuartile - reach, highFence = box.upperQuartile + reach;
+    box.lowWhisker = box.lowerQuartile;
+    box.highWhisker = box.upperQuartile;
+    for (const double value : values) {
+        if (value < lowFence || value > highFence)
+            box.outliers.push_back(value);
+        else {
+            box.lowWhisker = std::min(box.lowWhisker, value);
+            box.highWhisker = std::max(box.highWhisker, value);
+        }
+    }
     return box;
 }
 
@@ -127,14 +164,18 @@ QString PupilsCsv(const std::vector<PupilSummary> &pupils)
 {
     const auto number
         = [](const std::optional<int> &value) { return value ? QString::number(*value) : QString(); };
-    QString csv = QStringLiteral(
-        "学年,番号,氏名,光 最速(ms),光 平均(ms),音 最速(ms),音 平均(ms),回数,フライング回数\r\n");
+    // The figures' units in the header, as in the run records.
+    QString csv = QStringLiteral("学年,番号,氏名,光 最速(ms),光 中央値(ms),音 最速(ms),音 中央値(ms),回数,"
+                                 "フライング回数,%1ms未満の回数,%2msを超えた回数\r\n")
+                      .arg(TooFastMs)
+                      .arg(LapseMs);
     for (const PupilSummary &pupil : pupils) {
         csv += CsvCell(pupil.gradeText) + u','
             + (pupil.studentNo ? QString::number(pupil.studentNo) : QString()) + u',' + CsvCell(pupil.name)
-            + u',' + number(pupil.lightBest) + u',' + number(pupil.lightAverage) + u','
-            + number(pupil.soundBest) + u',' + number(pupil.soundAverage) + u',' + QString::number(pupil.runs)
-            + u',' + QString::number(pupil.falseStarts) + QStringLiteral("\r\n");
+            + u',' + number(pupil.lightBest) + u',' + number(pupil.lightFigure) + u','
+            + number(pupil.soundBest) + u',' + number(pupil.soundFigure) + u',' + QString::number(pupil.runs)
+            + u',' + QString::number(pupil.falseStarts) + u',' + QString::number(pupil.tooFast) + u','
+            + QString::number(pupil.lapses) + QStringLiteral("\r\n");
     }
     return csv;
 }
