@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTableWidget>
@@ -103,6 +104,11 @@ int main(int argc, char **argv)
     timer.restart();
     ClassOverviewWindow overview(folder.path(), printer, messages);
     overview.show();
+    // Open means read (in the background) and filled.
+    QEventLoop filled;
+    QObject::connect(&overview, &ClassOverviewWindow::loaded, &filled, &QEventLoop::quit);
+    if (!overview.isLoaded())
+        filled.exec();
     QApplication::processEvents();
     const qint64 openMs = timer.elapsed();
     std::printf(

@@ -2,13 +2,13 @@
 
 #include "common/Fonts.h"
 #include "common/MessageBoxes.h"
+#include "results/OverviewChart.h"
+#include "results/PairChart.h"
 #include "results/ResultsPrinter.h"
 #include "rules/AppError.h"
+#include "rules/RunRecord.h"
+#include "rules/TextRules.h"
 
-#include <QBarCategoryAxis>
-#include <QBoxPlotSeries>
-#include <QBoxSet>
-#include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
@@ -21,33 +21,49 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScatterSeries>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QStandardPaths>
 #include <QTableWidget>
+#include <QThread>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 namespace {
 
 const QString AllGrades = QStringLiteral("すべて");
 
-QTableWidgetItem *NumberItem(const std::optional<int> &value)
+// A number that sorts as a number; an empty cell sorts after every number,
+// so that pupils without a number come last in ascending order.
+class NumberItem : public QTableWidgetItem
 {
-    auto *item = new QTableWidgetItem;
-    if (value)
-        item->setData(Qt::DisplayRole, *value); // sorts as a number
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
-}
+public:
+    explicit NumberItem(const std::optional<int> &value)
+    {
+        if (value)
+            setData(Qt::DisplayRole, *value);
+        setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    bool operator<(const QTableWidgetItem &other) const override
+    {
+        const QVariant mine = data(Qt::DisplayRole), theirs = other.data(Qt::DisplayRole);
+        if (!mine.isValid() || !theirs.isValid())
+            return mine.isValid() && !theirs.isValid();
+        return mine.toInt() < theirs.toInt();
+    }
+};
 
 QString FigureText(const QString &kind, const std::optional<double> &mean,
                    const std::optional<double> &median, size_t pupils)
 {
     if (!mean)
-        return kind + QStringLiteral("：記録なし");
-    return QStringLiteral("%1：平均 %2 ms・中央値 %3 ms（%4人）")
+        return ClassOverviewWindow::tr("%1：記録なし").arg(kind);
+    return ClassOverviewWindow::tr("%1：平均 %2 ms・中央値 %3 ms（%4人）")
         .arg(kind, QString::number(*mean, 'f', 0), QString::number(*median, 'f', 0), QString::number(pupils));
 }
 
@@ -85,18 +101,189 @@ QString UnreadableText(const UnreadableFile &file, const QString &folder)
 } // namespace
 
 ClassOverviewWindow::ClassOverviewWindow(const QString &resultsFolder, ResultsPrinter &printer,
-                                         MessageBoxes &messages, QWidget *parent)
+                                         MessageBoxes &messages, QWidget *parent, FolderReader readFolder)
     : QDialog(parent)
     , m_folder(resultsFolder)
     , m_printer(printer)
     , m_messages(messages)
 {
     setObjectName(QStringLiteral("classOverview"));
-    setWindowTitle(QStringLiteral("クラスの結果"));
+    setWindowTitle(tr("クラスの結果"));
     setFont(UiFont(FontGothicP, 13));
-    resize(900, 640);
 
-    m_read = ReadResultsFolder(m_folder);
+    fromDate = new QDateEdit(QDate::currentDate(), this);
+    toDate = new QDateEdit(QDate::currentDate(), this);
+    for (QDateEdit *edit : {fromDate, toDate}) {
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    }
+    fromDate->setAccessibleName(tr("期間の始め"));
+    toDate->setAccessibleName(tr("期間の終わり"));
+    gradeBox = new QComboBox(this);
+    gradeBox->setAccessibleName(tr("学年"));
+    gradeBox->addItem(AllGrades);
+
+    pupilTable = new QTableWidget(0, ColumnCount, this);
+    pupilTable->setObjectName(QStringLiteral("pupilTable"));
+    pupilTable->setAccessibleName(tr("児童・生徒ごとの結果"));
+    pupilTable->setHorizontalHeaderLabels(
+        {tr("学年"), tr("番号"), tr("氏名"), tr("光 最速\n（ms）"), tr("光 中央値\n（ms）"),
+         tr("音 最速\n（ms）"), tr("音 中央値\n（ms）"), tr("測定\n（回）"), tr("フライング\n（回）"),
+         tr("速すぎ\n（回）"), tr("遅すぎ\n（回）")});
+    const QString validTrials = tr("%1〜%2 ms の試行から").arg(TooFastMs).arg(LapseMs);
+    pupilTable->horizontalHeaderItem(LightBestColumn)->setToolTip(validTrials);
+    pupilTable->horizontalHeaderItem(SoundBestColumn)->setToolTip(validTrials);
+    pupilTable->horizontalHeaderItem(LightFigureColumn)
+        ->setToolTip(tr("その人の光の試行（%1〜%2 ms）の中央値").arg(TooFastMs).arg(LapseMs));
+    pupilTable->horizontalHeaderItem(SoundFigureColumn)
+        ->setToolTip(tr("その人の音の試行（%1〜%2 ms）の中央値").arg(TooFastMs).arg(LapseMs));
+    pupilTable->horizontalHeaderItem(TooFastColumn)
+        ->setToolTip(tr("%1 ms 未満：刺激に反応したにしては速すぎる試行").arg(TooFastMs));
+    pupilTable->horizontalHeaderItem(LapsesColumn)
+        ->setToolTip(tr("%1 ms を超えた：よそ見などで刺激を見ていなかった試行").arg(LapseMs));
+    pupilTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    pupilTable->verticalHeader()->hide();
+    pupilTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    pupilTable->horizontalHeader()->setSortIndicator(NumberColumn, Qt::AscendingOrder);
+    pupilTable->setSortingEnabled(true);
+    pupilTable->setMinimumHeight(160);
+
+    // The charts' texts are a little larger than the table's, for a
+    // projector.
+    QFont chartFont = font();
+    chartFont.setPixelSize(font().pixelSize() + 2);
+    overviewChart = new OverviewChart(chartFont);
+    pairChart = new PairChart(chartFont);
+    chartView = new QChartView(overviewChart, this);
+    pairView = new QChartView(pairChart, this);
+    for (QChartView *view : {chartView, pairView}) {
+        view->setRenderHint(QPainter::Antialiasing);
+        view->setMinimumSize(300, 320);
+    }
+    pairedLabel = new QLabel(this);
+    pairedLabel->setObjectName(QStringLiteral("pairedSentence"));
+    pairedLabel->setFont(UiFont(FontGothicP, 20, true));
+
+    explanationLabel = new QLabel(tr("中央値：その人の試行を速い順に並べた真ん中の値です。最速・"
+                                     "中央値・クラスの数字には %1〜%2 ms "
+                                     "の試行だけを使います。%1 ms "
+                                     "未満（速すぎ：刺激を待たずに押した）と %2 ms を超えた試行"
+                                     "（遅すぎ：よそ見など）は回数だけ数えます。")
+                                      .arg(TooFastMs)
+                                      .arg(LapseMs),
+                                  this);
+    explanationLabel->setObjectName(QStringLiteral("explanation"));
+    explanationLabel->setWordWrap(true);
+
+    figuresLabel = new QLabel(tr("読み込み中…"), this);
+    figuresLabel->setObjectName(QStringLiteral("figures"));
+    figuresLabel->setWordWrap(true);
+    unreadableList = new QListWidget(this);
+    unreadableList->setObjectName(QStringLiteral("unreadable"));
+    unreadableList->setAccessibleName(tr("読めなかったファイル"));
+    unreadableList->hide();
+    exportButton = new QPushButton(tr("CSVに書き出す"), this);
+    printButton = new QPushButton(tr("印刷"), this);
+    closeButton = new QPushButton(tr("閉じる"), this);
+
+    // Everything but the class figures and the buttons scrolls, so that
+    // those stay on a small screen.
+    auto *content = new QWidget;
+    auto *filters = new QHBoxLayout;
+    filters->addWidget(new QLabel(tr("期間"), content));
+    filters->addWidget(fromDate);
+    filters->addWidget(new QLabel(tr("〜"), content));
+    filters->addWidget(toDate);
+    filters->addSpacing(16);
+    filters->addWidget(new QLabel(tr("学年"), content));
+    filters->addWidget(gradeBox);
+    filters->addStretch();
+    auto *charts = new QWidget;
+    auto *chartsLayout = new QVBoxLayout(charts);
+    chartsLayout->setContentsMargins(0, 0, 0, 0);
+    chartsLayout->addWidget(pairedLabel);
+    auto *chartRow = new QHBoxLayout;
+    chartRow->addWidget(chartView, 3);
+    chartRow->addWidget(pairView, 2);
+    chartsLayout->addLayout(chartRow, 1);
+    auto *split = new QSplitter(Qt::Vertical, content);
+    split->setChildrenCollapsible(false);
+    split->addWidget(charts);
+    split->addWidget(pupilTable);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->addLayout(filters);
+    contentLayout->addWidget(split, 1);
+    contentLayout->addWidget(explanationLabel);
+    contentLayout->addWidget(unreadableList);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(exportButton);
+    buttons->addWidget(printButton);
+    buttons->addWidget(closeButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(scroll, 1);
+    layout->addWidget(figuresLabel);
+    layout->addLayout(buttons);
+
+    // Nothing to filter, save or print until the folder is read.
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{fromDate, toDate, gradeBox, exportButton, printButton})
+        widget->setEnabled(false);
+    // Never larger than the screen's free area (the window's frame aside).
+    if (const QScreen *place = screen())
+        resize(QSize(1120, 820).boundedTo(place->availableGeometry().size() - QSize(16, 48)));
+
+    connect(fromDate, &QDateEdit::dateChanged, this, &ClassOverviewWindow::refresh);
+    connect(toDate, &QDateEdit::dateChanged, this, &ClassOverviewWindow::refresh);
+    connect(gradeBox, &QComboBox::currentTextChanged, this, &ClassOverviewWindow::refresh);
+    connect(exportButton, &QPushButton::clicked, this, &ClassOverviewWindow::exportTable);
+    connect(printButton, &QPushButton::clicked, this, &ClassOverviewWindow::printOverview);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    // The thread is nobody's child, so that closing the window never waits
+    // for a share that hangs; the read's result then goes nowhere.
+    auto result = std::make_shared<ResultsRead>();
+    m_reader = QThread::create(
+        [result, folder = m_folder, read = std::move(readFolder)] { *result = read(folder); });
+    connect(m_reader, &QThread::finished, m_reader, &QObject::deleteLater);
+    connect(m_reader, &QThread::finished, this, [this, result] { showRead(std::move(*result)); });
+    m_reader->start();
+}
+
+ClassOverviewWindow::~ClassOverviewWindow()
+{
+    // A read that has ended goes with the window; one still going on is let
+    // go and deletes its thread when it ends.
+    if (m_reader && m_reader->isFinished())
+        delete m_reader;
+}
+
+void ClassOverviewWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Wholly on the screen's free area, frame included.
+    const QScreen *place = screen();
+    if (!place)
+        return;
+    const QRect available = place->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    const QSize fitting = size().boundedTo(available.size() - frame);
+    if (fitting != size())
+        resize(fitting);
+    if (!available.contains(QRect(frameGeometry().topLeft(), fitting + frame)))
+        move(CenteredOver(available, fitting + frame));
+}
+
+void ClassOverviewWindow::showRead(ResultsRead read)
+{
+    m_read = std::move(read);
     QDate first = QDate::currentDate(), last = QDate::currentDate();
     std::set<QString> grades;
     for (const RecordedRun &run : m_read.runs) {
@@ -104,44 +291,13 @@ ClassOverviewWindow::ClassOverviewWindow(const QString &resultsFolder, ResultsPr
         last = std::max(last, run.when.date());
         grades.insert(run.gradeText);
     }
-
-    fromDate = new QDateEdit(first, this);
-    toDate = new QDateEdit(last, this);
-    for (QDateEdit *edit : {fromDate, toDate}) {
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    {
+        const QSignalBlocker fromBlocked(fromDate), toBlocked(toDate), gradeBlocked(gradeBox);
+        fromDate->setDate(first);
+        toDate->setDate(last);
+        for (const QString &grade : grades)
+            gradeBox->addItem(grade);
     }
-    fromDate->setAccessibleName(QStringLiteral("期間の始め"));
-    toDate->setAccessibleName(QStringLiteral("期間の終わり"));
-    gradeBox = new QComboBox(this);
-    gradeBox->setAccessibleName(QStringLiteral("学年"));
-    gradeBox->addItem(AllGrades);
-    for (const QString &grade : grades)
-        gradeBox->addItem(grade);
-
-    pupilTable = new QTableWidget(0, 8, this);
-    pupilTable->setObjectName(QStringLiteral("pupilTable"));
-    pupilTable->setAccessibleName(QStringLiteral("児童・生徒ごとの結果"));
-    pupilTable->setHorizontalHeaderLabels({QStringLiteral("番号"), QStringLiteral("氏名"),
-                                           QStringLiteral("光 最速"), QStringLiteral("光 平均"),
-                                           QStringLiteral("音 最速"), QStringLiteral("音 平均"),
-                                           QStringLiteral("回数"), QStringLiteral("フライング")});
-    pupilTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    pupilTable->verticalHeader()->hide();
-    pupilTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-
-    auto *chart = new QChart;
-    chart->setTitle(QStringLiteral("光と音の平均反応時間（ms）"));
-    chart->legend()->setVisible(false);
-    chartView = new QChartView(chart, this);
-    chartView->setRenderHint(QPainter::Antialiasing);
-    chartView->setMinimumWidth(320);
-
-    figuresLabel = new QLabel(this);
-    figuresLabel->setObjectName(QStringLiteral("figures"));
-    unreadableList = new QListWidget(this);
-    unreadableList->setObjectName(QStringLiteral("unreadable"));
-    unreadableList->setAccessibleName(tr("読めなかったファイル"));
     for (const UnreadableFile &file : m_read.unreadableFiles)
         unreadableList->addItem(UnreadableText(file, m_folder));
     // At most four rows high; more scroll.
@@ -150,121 +306,58 @@ ClassOverviewWindow::ClassOverviewWindow(const QString &resultsFolder, ResultsPr
                                              * std::min(unreadableList->count(), 4)
                                          + 2 * unreadableList->frameWidth());
     unreadableList->setVisible(unreadableList->count() > 0);
-    exportButton = new QPushButton(QStringLiteral("CSVに書き出す"), this);
-    printButton = new QPushButton(QStringLiteral("印刷"), this);
-    auto *closeButton = new QPushButton(QStringLiteral("閉じる"), this);
-
-    auto *filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("期間"), this));
-    filters->addWidget(fromDate);
-    filters->addWidget(new QLabel(QStringLiteral("〜"), this));
-    filters->addWidget(toDate);
-    filters->addSpacing(16);
-    filters->addWidget(new QLabel(QStringLiteral("学年"), this));
-    filters->addWidget(gradeBox);
-    filters->addStretch();
-    auto *middle = new QHBoxLayout;
-    middle->addWidget(pupilTable, 3);
-    middle->addWidget(chartView, 2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(figuresLabel, 1);
-    buttons->addWidget(exportButton);
-    buttons->addWidget(printButton);
-    buttons->addWidget(closeButton);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(filters);
-    layout->addLayout(middle, 1);
-    layout->addWidget(unreadableList);
-    layout->addLayout(buttons);
-
-    connect(fromDate, &QDateEdit::dateChanged, this, &ClassOverviewWindow::refresh);
-    connect(toDate, &QDateEdit::dateChanged, this, &ClassOverviewWindow::refresh);
-    connect(gradeBox, &QComboBox::currentTextChanged, this, &ClassOverviewWindow::refresh);
-    connect(exportButton, &QPushButton::clicked, this, &ClassOverviewWindow::exportTable);
-    connect(printButton, &QPushButton::clicked, this, &ClassOverviewWindow::printOverview);
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{fromDate, toDate, gradeBox, exportButton, printButton})
+        widget->setEnabled(true);
+    m_loaded = true;
     refresh();
+    emit loaded();
 }
 
 void ClassOverviewWindow::refresh()
 {
-    const QString grade = gradeBox->currentText() == AllGrades ? QString() : gradeBox->currentText();
-    m_pupils = SummarisePupils(m_read.runs, {fromDate->date(), toDate->date(), grade});
+    if (!m_loaded)
+        return;
+    const bool everyGrade = gradeBox->currentText() == AllGrades;
+    m_pupils = SummarisePupils(
+        m_read.runs, {fromDate->date(), toDate->date(), everyGrade ? QString() : gradeBox->currentText()});
+    m_figures = FiguresOf(m_pupils);
 
+    // Filled unsorted, then sorted by the column the teacher chose (the
+    // number, ascending, at first).
     pupilTable->setSortingEnabled(false);
     pupilTable->setRowCount(int(m_pupils.size()));
     for (int row = 0; row < int(m_pupils.size()); ++row) {
         const PupilSummary &pupil = m_pupils[size_t(row)];
-        pupilTable->setItem(row, 0,
-                            NumberItem(pupil.studentNo ? std::optional<int>(pupil.studentNo) : std::nullopt));
-        pupilTable->setItem(row, 1, new QTableWidgetItem(pupil.name));
-        pupilTable->setItem(row, 2, NumberItem(pupil.lightBest));
-        pupilTable->setItem(row, 3, NumberItem(pupil.lightFigure));
-        pupilTable->setItem(row, 4, NumberItem(pupil.soundBest));
-        pupilTable->setItem(row, 5, NumberItem(pupil.soundFigure));
-        pupilTable->setItem(row, 6, NumberItem(pupil.runs));
-        pupilTable->setItem(row, 7, NumberItem(pupil.falseStarts));
+        pupilTable->setItem(row, GradeColumn, new QTableWidgetItem(pupil.gradeText));
+        pupilTable->setItem(
+            row, NumberColumn,
+            new NumberItem(pupil.studentNo ? std::optional<int>(pupil.studentNo) : std::nullopt));
+        pupilTable->setItem(row, NameColumn, new QTableWidgetItem(pupil.name));
+        pupilTable->setItem(row, LightBestColumn, new NumberItem(pupil.lightBest));
+        pupilTable->setItem(row, LightFigureColumn, new NumberItem(pupil.lightFigure));
+        pupilTable->setItem(row, SoundBestColumn, new NumberItem(pupil.soundBest));
+        pupilTable->setItem(row, SoundFigureColumn, new NumberItem(pupil.soundFigure));
+        pupilTable->setItem(row, RunsColumn, new NumberItem(pupil.runs));
+        pupilTable->setItem(row, FalseStartsColumn, new NumberItem(pupil.falseStarts));
+        pupilTable->setItem(row, TooFastColumn, new NumberItem(pupil.tooFast));
+        pupilTable->setItem(row, LapsesColumn, new NumberItem(pupil.lapses));
     }
     pupilTable->setSortingEnabled(true);
+    pupilTable->setColumnHidden(GradeColumn, !everyGrade);
 
-    const ClassFigures figures = FiguresOf(m_pupils);
-    QChart *chart = chartView->chart();
-    chart->removeAllSeries();
-    // Removed axes are the caller's to delete; removed series are deleted.
-    for (QAbstractAxis *axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    auto *boxes = new QBoxPlotSeries;
-    auto *means = new QScatterSeries;
-    means->setName(QStringLiteral("平均"));
-    means->setMarkerSize(10);
-    double highest = 0;
-    int position = 0;
-    for (const auto &[name, values, mean] :
-         {std::tuple{QStringLiteral("光"), figures.lightFigures, figures.lightMean},
-          std::tuple{QStringLiteral("音"), figures.soundFigures, figures.soundMean}}) {
-        auto *set = new QBoxSet(name);
-        if (const auto box = BoxOf(values)) {
-            set->setValue(QBoxSet::LowerExtreme, box->lowWhisker);
-            set->setValue(QBoxSet::LowerQuartile, box->lowerQuartile);
-            set->setValue(QBoxSet::Median, box->median);
-            set->setValue(QBoxSet::UpperQuartile, box->upperQuartile);
-            set->setValue(QBoxSet::UpperExtreme, box->highWhisker);
-            highest = std::max(highest, box->highWhisker);
-        }
-        set->setBrush(position == 0 ? QColor(255, 216, 0) : QColor(160, 64, 192));
-        boxes->append(set);
-        if (mean)
-            means->append(position, *mean);
-        ++position;
-    }
-    chart->addSeries(boxes);
-    chart->addSeries(means);
-    auto *kinds = new QBarCategoryAxis;
-    kinds->append({QStringLiteral("光"), QStringLiteral("音")});
-    auto *times = new QValueAxis;
-    times->setRange(0, highest > 0 ? highest * 1.1 : 1000);
-    times->applyNiceNumbers();
-    times->setLabelFormat(QStringLiteral("%d"));
-    // The boxes stand at 0 and 1 on a hidden axis of the same span, where the
-    // means are marked.
-    auto *places = new QValueAxis;
-    places->setRange(-0.5, 1.5);
-    places->setVisible(false);
-    chart->addAxis(kinds, Qt::AlignBottom);
-    chart->addAxis(places, Qt::AlignBottom);
-    chart->addAxis(times, Qt::AlignLeft);
-    boxes->attachAxis(kinds);
-    boxes->attachAxis(times);
-    means->attachAxis(places);
-    means->attachAxis(times);
+    overviewChart->showFigures(m_pupils, m_figures);
+    pairChart->showPairs(m_pupils);
+    pairedLabel->setText(PairedSentence(m_figures));
 
-    QString text = FigureText(QStringLiteral("光"), figures.lightMean, figures.lightMedian,
-                              figures.lightFigures.size())
+    QString text
+        = FigureText(tr("光"), m_figures.lightMean, m_figures.lightMedian, m_figures.lightFigures.size())
         + QStringLiteral("　　")
-        + FigureText(QStringLiteral("音"), figures.soundMean, figures.soundMedian,
-                     figures.soundFigures.size());
+        + FigureText(tr("音"), m_figures.soundMean, m_figures.soundMedian, m_figures.soundFigures.size());
+    if (m_figures.tooFast > 0 || m_figures.lapses > 0)
+        text += tr("　　数字に入れなかった試行：速すぎ %1回・遅すぎ %2回")
+                    .arg(m_figures.tooFast)
+                    .arg(m_figures.lapses);
     if (m_read.skippedLines > 0 || !m_read.unreadableFiles.empty())
         text += tr("\n読み飛ばした行 %1、読めなかったファイル %2")
                     .arg(m_read.skippedLines)
@@ -287,14 +380,16 @@ bool ClassOverviewWindow::exportTo(const QString &path) const
 
 void ClassOverviewWindow::exportTable()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("CSVに書き出す"), QDir(m_folder).filePath(QStringLiteral("クラスの結果.csv")),
-        QStringLiteral("CSV (*.csv)"));
+    // Offered in the documents folder, not the results folder: a file
+    // dialog lists its folder on the window thread, and a share may hang.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = QFileDialog::getSaveFileName(this, tr("CSVに書き出す"),
+                                                      QDir(documents).filePath(tr("クラスの結果.csv")),
+                                                      QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty())
         return;
     if (!exportTo(path))
-        m_messages.showError(QStringLiteral("%1 に書き出せませんでした").arg(QDir::toNativeSeparators(path)),
-                             this);
+        m_messages.showError(tr("%1 に書き出せませんでした").arg(QDir::toNativeSeparators(path)), this);
 }
 
 void ClassOverviewWindow::printOverview()

@@ -76,13 +76,19 @@ class ClassOverview(unittest.TestCase):
                     t = node.queryTable()
                     return [[t.getAccessibleAt(r, c).name for c in range(t.nColumns)] for r in range(t.nRows)]
             return None
+        # The folder is read in the background: the table has rows once it
+        # has been read.
         rows = wait_for(table, 10, 0.2, "the pupils' table")
-        by_name = {row[1]: row for row in rows}
+        # Every grade is shown, so the grade comes first: 学年, 番号, 氏名,
+        # 光 最速, 光 中央値, 音 最速, 音 中央値, 測定, フライング, 速すぎ, 遅すぎ.
+        by_name = {row[2]: row for row in rows}
         self.assertEqual(sorted(by_name), ["佐藤", "山田", "鈴木"])
-        self.assertEqual(by_name["山田"][2:7], ["250", "250", "200", "200", "2"])
-        self.assertEqual(by_name["佐藤"][2:4], ["350", "350"])
-        self.assertEqual(by_name["鈴木"][4:6], ["240", "240"])
-        self.assertGreaterEqual(int(by_name["鈴木"][6]), 1)
+        self.assertEqual(by_name["山田"][:8], ["２年", "1201", "山田", "250", "250", "200", "200", "2"])
+        self.assertEqual(by_name["佐藤"][3:5], ["350", "350"])
+        self.assertEqual(by_name["鈴木"][5:7], ["240", "240"])
+        self.assertGreaterEqual(int(by_name["鈴木"][7]), 1)
+        self.assertEqual(by_name["山田"][9:11], ["0", "0"])
+        self.assertEqual([row[1] for row in rows], ["1201", "1202", "1203"])
 
         def figures():
             for node in walk(app_accessible()):

@@ -476,6 +476,8 @@ TEST(ClassOverview, ShowsEveryComputersRunsFiltersExportsAndPrints)
     ResultsPrinter printer;
     FakeMessageBoxes boxes;
     ClassOverviewWindow overview(folder.path(), printer, boxes);
+    // The folder is read in the background.
+    QTRY_VERIFY_WITH_TIMEOUT(overview.isLoaded(), 30000);
     EXPECT_EQ(overview.pupilTable->rowCount(), 3);
     EXPECT_TRUE(
         overview.figuresLabel->text().contains(QStringLiteral("光：平均 295 ms・中央値 295 ms（2人）")))
@@ -505,6 +507,7 @@ TEST(ClassOverview, ListsTheFilesItCouldNotReadWithTheReason)
     FakeMessageBoxes boxes;
     {
         ClassOverviewWindow overview(folder.path(), printer, boxes);
+        QTRY_VERIFY_WITH_TIMEOUT(overview.isLoaded(), 30000);
         EXPECT_TRUE(overview.unreadableList->isHidden());
     }
     QFile big(folder.filePath(QStringLiteral("反応時間_2026-12-14_PC-09.csv")));
@@ -512,6 +515,7 @@ TEST(ClassOverview, ListsTheFilesItCouldNotReadWithTheReason)
     ASSERT_TRUE(big.resize(ResultsFileMaxBytes + 1));
     big.close();
     ClassOverviewWindow overview(folder.path(), printer, boxes);
+    QTRY_VERIFY_WITH_TIMEOUT(overview.isLoaded(), 30000);
     EXPECT_FALSE(overview.unreadableList->isHidden());
     ASSERT_EQ(overview.unreadableList->count(), 1);
     EXPECT_EQ(overview.unreadableList->item(0)->text(),
@@ -520,6 +524,7 @@ TEST(ClassOverview, ListsTheFilesItCouldNotReadWithTheReason)
 
     const QString gone = folder.filePath(QStringLiteral("gone"));
     ClassOverviewWindow missing(gone, printer, boxes);
+    QTRY_VERIFY_WITH_TIMEOUT(missing.isLoaded(), 30000);
     ASSERT_EQ(missing.unreadableList->count(), 1);
     EXPECT_EQ(missing.unreadableList->item(0)->text(),
               QStringLiteral("結果フォルダー %1：見つかりません").arg(QDir::toNativeSeparators(gone)));

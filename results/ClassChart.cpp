@@ -1,0 +1,38 @@
+#include "ClassChart.h"
+
+#include <QLegend>
+#include <QValueAxis>
+
+ClassChart::ClassChart(const QFont &textFont, QGraphicsItem *parent)
+    : QChart(parent)
+    , m_font(textFont)
+{
+    legend()->setFont(m_font);
+    legend()->setAlignment(Qt::AlignBottom);
+    QFont title = m_font;
+    title.setBold(true);
+    setTitleFont(title);
+    setBackgroundRoundness(0);
+}
+
+void ClassChart::clearChart()
+{
+    removeAllSeries();
+    for (QAbstractAxis *axis : axes()) {
+        removeAxis(axis);
+        delete axis;
+    }
+}
+
+QValueAxis *ClassChart::addTimeAxis(const TimeAxisSpan &span)
+{
+    auto *times = new QValueAxis;
+    times->setRange(span.low, span.high);
+    times->setTickCount(span.tickCount());
+    times->setLabelFormat(QStringLiteral("%d"));
+    times->setLabelsFont(m_font);
+    times->setTitleFont(m_font);
+    times->setTitleText(tr("反応時間（ms）"));
+    addAxis(times, Qt::AlignLeft);
+    return times;
+}
