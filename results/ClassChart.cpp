@@ -24,7 +24,7 @@ void ClassChart::clearChart()
     }
 }
 
-QValueAxis *ClassChart::addTimeAxis(const TimeAxisSpan &span)
+QValueAxis *ClassChart::addTimeAxis(const TimeAxisSpan &span, const QString &title, Qt::Alignment side)
 {
     auto *times = new QValueAxis;
     times->setRange(span.low, span.high);
@@ -32,7 +32,7 @@ QValueAxis *ClassChart::addTimeAxis(const TimeAxisSpan &span)
     times->setLabelFormat(QStringLiteral("%d"));
     times->setLabelsFont(m_font);
     times->setTitleFont(m_font);
-    times->setTitleText(tr("反応時間（ms）"));
-    addAxis(times, Qt::AlignLeft);
+    times->setTitleText(title);
+    addAxis(times, side);
     return times;
 }

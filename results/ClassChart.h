@@ -21,8 +21,8 @@ protected:
     // Removes every series (deleted) and axis (deleted here: a removed axis
     // is the caller's).
     void clearChart();
-    // The vertical time axis over the span, with its unit, added to the chart.
-    QValueAxis *addTimeAxis(const TimeAxisSpan &span);
+    // A time axis over the span, titled with its unit, added to the chart.
+    QValueAxis *addTimeAxis(const TimeAxisSpan &span, const QString &title, Qt::Alignment side);
 
 private:
     QFont m_font;

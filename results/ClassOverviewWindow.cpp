@@ -324,8 +324,13 @@ void ClassOverviewWindow::refresh()
     m_figures = FiguresOf(m_pupils);
 
     // Filled unsorted, then sorted by the column the teacher chose (the
-    // number, ascending, at first).
+    // number, ascending, at first). The columns fit their contents once,
+    // after the last cell: fitting them after each cell took most of a
+    // minute for 300 pupils.
+    QHeaderView *header = pupilTable->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
     pupilTable->setSortingEnabled(false);
+    pupilTable->clearContents();
     pupilTable->setRowCount(int(m_pupils.size()));
     for (int row = 0; row < int(m_pupils.size()); ++row) {
         const PupilSummary &pupil = m_pupils[size_t(row)];
@@ -344,6 +349,7 @@ void ClassOverviewWindow::refresh()
         pupilTable->setItem(row, LapsesColumn, new NumberItem(pupil.lapses));
     }
     pupilTable->setSortingEnabled(true);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
     pupilTable->setColumnHidden(GradeColumn, !everyGrade);
 
     overviewChart->showFigures(m_pupils, m_figures);

@@ -3,7 +3,7 @@
 // for a date range and a grade: a sortable table of pupils with the trials
 // left out of their figures, a box plot of the pupils' light and sound
 // figures with every pupil's point and the class means, each pupil's light
-// joined to their sound, and how many were faster to sound. The table can
+// against their sound, and how many were faster to sound. The table can
 // be saved as CSV, and the overview printed. Files that could not be read
 // are listed with the reason.
 //

@@ -104,7 +104,7 @@ void OverviewChart::showFigures(const std::vector<PupilSummary> &pupils, const C
     places->setVisible(false);
     addAxis(kindsAxis, Qt::AlignBottom);
     addAxis(places, Qt::AlignBottom);
-    QValueAxis *times = addTimeAxis(span);
+    QValueAxis *times = addTimeAxis(span, tr("反応時間（ms）"), Qt::AlignLeft);
     boxes->attachAxis(kindsAxis);
     boxes->attachAxis(times);
     for (QScatterSeries *series : {points, outliers, means}) {

@@ -1,9 +1,7 @@
 #include "PairChart.h"
 
-#include <QCategoryAxis>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
+#include <QScatterSeries>
 #include <QValueAxis>
 
 PairChart::PairChart(const QFont &textFont, QGraphicsItem *parent)
@@ -15,44 +13,41 @@ PairChart::PairChart(const QFont &textFont, QGraphicsItem *parent)
 void PairChart::showPairs(const std::vector<PupilSummary> &pupils)
 {
     clearChart();
+    // Two point series and the diagonal, however many pupils: a series per
+    // pupil would make a class of hundreds slow to redraw.
+    auto *soundFaster = new QScatterSeries;
+    soundFaster->setName(tr("音が速い"));
+    soundFaster->setColor(QColor(128, 40, 176));
+    auto *notFaster = new QScatterSeries;
+    notFaster->setName(tr("光が速い・同じ"));
+    notFaster->setColor(QColor(224, 120, 0));
     std::vector<double> shown;
-    for (const PupilSummary &pupil : pupils) {
-        if (pupil.lightFigure && pupil.soundFigure) {
-            shown.push_back(*pupil.lightFigure);
-            shown.push_back(*pupil.soundFigure);
-        }
-    }
-    auto *sides = new QCategoryAxis;
-    sides->setRange(-0.25, 1.25);
-    sides->setStartValue(-0.25);
-    sides->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    sides->append(tr("光"), 0);
-    sides->append(tr("音"), 1);
-    sides->setLabelsFont(textFont());
-    sides->setGridLineVisible(false);
-    addAxis(sides, Qt::AlignBottom);
-    QValueAxis *times = addTimeAxis(TimeAxisSpanOf(shown));
-
-    // One line a pupil; the legend names the two colours once each.
-    const QString soundFaster = tr("音が速い");
-    const QString notFaster = tr("光が速い・同じ");
-    bool soundFasterNamed = false, notFasterNamed = false;
     for (const PupilSummary &pupil : pupils) {
         if (!pupil.lightFigure || !pupil.soundFigure)
             continue;
-        const bool faster = *pupil.soundFigure < *pupil.lightFigure;
-        auto *line = new QLineSeries;
-        line->setName(faster ? soundFaster : notFaster);
-        line->setPen(QPen(faster ? QColor(128, 40, 176) : QColor(224, 120, 0), 2));
-        line->setPointsVisible(true);
-        line->append(0, *pupil.lightFigure);
-        line->append(1, *pupil.soundFigure);
-        addSeries(line);
-        line->attachAxis(sides);
-        line->attachAxis(times);
-        bool &named = faster ? soundFasterNamed : notFasterNamed;
-        for (QLegendMarker *marker : legend()->markers(line))
-            marker->setVisible(!named);
-        named = true;
+        (*pupil.soundFigure < *pupil.lightFigure ? soundFaster : notFaster)
+            ->append(*pupil.lightFigure, *pupil.soundFigure);
+        shown.push_back(*pupil.lightFigure);
+        shown.push_back(*pupil.soundFigure);
+    }
+    for (QScatterSeries *points : {soundFaster, notFaster}) {
+        points->setMarkerSize(10);
+        points->setBorderColor(Qt::white);
+    }
+    const TimeAxisSpan span = TimeAxisSpanOf(shown);
+    auto *same = new QLineSeries;
+    same->setName(tr("光＝音"));
+    same->setPen(QPen(Qt::darkGray, 1.5, Qt::DashLine));
+    same->append(span.low, span.low);
+    same->append(span.high, span.high);
+
+    addSeries(same);
+    addSeries(soundFaster);
+    addSeries(notFaster);
+    QValueAxis *light = addTimeAxis(span, tr("光（ms）"), Qt::AlignBottom);
+    QValueAxis *sound = addTimeAxis(span, tr("音（ms）"), Qt::AlignLeft);
+    for (QXYSeries *series : std::initializer_list<QXYSeries *>{same, soundFaster, notFaster}) {
+        series->attachAxis(light);
+        series->attachAxis(sound);
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Each pupil's light figure joined to the same pupil's sound figure: a line
-// that falls from 光 to 音 is a pupil who was faster to sound. Pupils with
-// only one of the two are left out. It needs no view (see OverviewChart).
+// Each pupil's light figure against the same pupil's sound figure: a point
+// below the diagonal (where light and sound are the same) is a pupil who was
+// faster to sound. Pupils with only one of the two are left out. It needs
+// no view (see OverviewChart).
 
 #include "results/ClassChart.h"
 #include "rules/ClassOverview.h"
