@@ -1,0 +1,277 @@
+#include "OverviewReportLayout.h"
+
+#include "rules/RunRecord.h"
+#include "rules/TextRules.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("OverviewReport", text);
+}
+
+QString DateText(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+QString KindFigures(const QString &kind, const std::optional<double> &mean,
+                    const std::optional<double> &median, size_t pupils)
+{
+    if (!mean || !median)
+        return tr("%1：記録なし").arg(kind);
+    return tr("%1：平均 %2 ms・中央値 %3 ms（%4人）")
+        .arg(kind, QString::number(*mean, 'f', 0), QString::number(*median, 'f', 0), QString::number(pupils));
+}
+
+QString Number(const std::optional<int> &value)
+{
+    return value ? QString::number(*value) : QString();
+}
+
+const QString Measure = QStringLiteral("W");
+
+} // namespace
+
+QString ReportTitle(const QString &gradeText)
+{
+    return tr("クラスの結果　学年：%1").arg(gradeText.isEmpty() ? tr("すべて") : gradeText);
+}
+
+QString ReportDates(const QDate &from, const QDate &to, const QDate &printed)
+{
+    const QString period = from == to ? DateText(from) : tr("%1〜%2").arg(DateText(from), DateText(to));
+    return tr("期間：%1　　印刷日：%2").arg(period, DateText(printed));
+}
+
+QStringList ReportFigureLines(const ClassFigures &figures)
+{
+    return {
+        KindFigures(tr("光"), figures.lightMean, figures.lightMedian, figures.lightFigures.size()),
+        KindFigures(tr("音"), figures.soundMean, figures.soundMedian, figures.soundFigures.size()),
+        tr("一人ひとりの値は、その人の %1 ms以上 %2 ms以下の試行の中央値です。").arg(TooFastMs).arg(LapseMs),
+        tr("どの値にも入れなかった試行：%1 ms未満（速すぎ）%2回、%3 ms超（見ていなかった）%4回")
+            .arg(TooFastMs)
+            .arg(figures.tooFast)
+            .arg(LapseMs)
+            .arg(figures.lapses)};
+}
+
+QString ReportPageNumber(int page, int pages)
+{
+    return QStringLiteral("%1 / %2").arg(page).arg(pages);
+}
+
+OverviewReportLayout::OverviewReportLayout(const ClassReport &report, PrintCanvas &canvas)
+    : m_report(report)
+    , m_canvas(canvas)
+{
+    if (report.gradeText.isEmpty())
+        m_columns.push_back({{tr("学年")}, [](const PupilSummary &p) { return p.gradeText; }, true});
+    m_columns.push_back({{tr("番号")}, [](const PupilSummary &p) {
+                             return p.studentNo ? QString::number(p.studentNo) : QString();
+                         }});
+    m_columns.push_back({{tr("氏名")}, [](const PupilSummary &p) { return p.name; }, true});
+    m_columns.push_back(
+        {{tr("光 最速"), tr("（ms）")}, [](const PupilSummary &p) { return Number(p.lightBest); }});
+    m_columns.push_back(
+        {{tr("光 中央値"), tr("（ms）")}, [](const PupilSummary &p) { return Number(p.lightFigure); }});
+    m_columns.push_back(
+        {{tr("音 最速"), tr("（ms）")}, [](const PupilSummary &p) { return Number(p.soundBest); }});
+    m_columns.push_back(
+        {{tr("音 中央値"), tr("（ms）")}, [](const PupilSummary &p) { return Number(p.soundFigure); }});
+    m_columns.push_back(
+        {{tr("測定"), tr("（回）")}, [](const PupilSummary &p) { return QString::number(p.runs); }});
+    m_columns.push_back({{tr("フライング"), tr("（回）")},
+                         [](const PupilSummary &p) { return QString::number(p.falseStarts); }});
+    m_columns.push_back(
+        {{tr("速すぎ"), tr("（回）")}, [](const PupilSummary &p) { return QString::number(p.tooFast); }});
+    m_columns.push_back(
+        {{tr("遅すぎ"), tr("（回）")}, [](const PupilSummary &p) { return QString::number(p.lapses); }});
+
+    m_left = mm(10, false);
+    m_right = canvas.pageWidth() - m_left;
+    m_top = mm(10, true);
+    m_cellPad = mm(1.5, false);
+
+    // The first page's heading block, top to bottom.
+    int y = m_top;
+    const auto place = [&](int pointSize, const QString &text) {
+        canvas.setFont(ReportFontName, pointSize);
+        m_headingTexts.push_back({m_left, y, pointSize, text});
+        y += canvas.textHeight(text);
+    };
+    place(ReportTitlePointSize, ReportTitle(report.gradeText));
+    y += mm(1, true);
+    place(ReportTextPointSize, ReportDates(report.from, report.to, report.printed));
+    y += mm(2, true);
+    m_ruleY = y;
+    y += mm(3, true);
+    for (const QString &line : ReportFigureLines(report.figures))
+        place(ReportTextPointSize, line);
+    y += mm(2, true);
+    place(ReportSentencePointSize, PairedSentence(report.figures));
+    y += mm(3, true);
+    const int chartWidth = (m_right - m_left - mm(6, false)) / 2;
+    const int chartHeight = mm(70, true);
+    m_spreadArea = QRect(m_left, y, chartWidth, chartHeight);
+    m_pairsArea = QRect(m_right - chartWidth, y, chartWidth, chartHeight);
+    m_firstTableTop = y + chartHeight + mm(5, true);
+
+    canvas.setFont(ReportFontName, ReportTextPointSize);
+    const int lineHeight = canvas.textHeight(Measure);
+    m_laterTableTop = m_top + lineHeight + mm(3, true);
+    m_footerTop = canvas.pageHeight() - mm(10, true) - lineHeight;
+    const int tableBottom = m_footerTop - mm(3, true);
+
+    // The table at the largest size that fits the page's width; the columns
+    // share what is left over.
+    m_tableSize = FittingFontSize(ReportTablePointSize, ReportMinTablePointSize, m_right - m_left,
+                                  [this](int size) { return naturalTableWidth(size); });
+    const int spare = (m_right - m_left) - naturalTableWidth(m_tableSize);
+    if (spare > 0)
+        for (Column &column : m_columns)
+            column.width += spare / int(m_columns.size());
+    canvas.setFont(ReportFontName, m_tableSize);
+    const int textHeight = canvas.textHeight(Measure);
+    m_rowHeight = textHeight + mm(2, true);
+    m_headingHeight = 2 * textHeight + mm(2, true);
+    m_firstPageRows = std::max(0, (tableBottom - m_firstTableTop - m_headingHeight) / m_rowHeight);
+    m_laterPageRows = std::max(1, (tableBottom - m_laterTableTop - m_headingHeight) / m_rowHeight);
+}
+
+int OverviewReportLayout::mm(double millimetres, bool vertical) const
+{
+    const int dpi = vertical ? m_canvas.dpiY() : m_canvas.dpiX();
+    return int(std::lround(millimetres * dpi / 25.4));
+}
+
+int OverviewReportLayout::naturalTableWidth(int pointSize)
+{
+    m_canvas.setFont(ReportFontName, pointSize);
+    int total = 0;
+    for (Column &column : m_columns) {
+        int widest = 0;
+        for (const QString &line : column.heading)
+            widest = std::max(widest, m_canvas.textWidth(line));
+        for (const PupilSummary &pupil : m_report.pupils)
+            widest = std::max(widest, m_canvas.textWidth(column.cell(pupil)));
+        column.width = widest + 2 * m_cellPad;
+        total += column.width;
+    }
+    return total;
+}
+
+int OverviewReportLayout::pageCount() const
+{
+    const int rest = std::max(0, int(m_report.pupils.size()) - m_firstPageRows);
+    return 1 + (rest + m_laterPageRows - 1) / m_laterPageRows;
+}
+
+QRect OverviewReportLayout::chartArea(ReportChart chart) const
+{
+    return chart == ReportChart::Spread ? m_spreadArea : m_pairsArea;
+}
+
+void OverviewReportLayout::draw(const std::function<void(ReportChart, const QRect &)> &drawChart)
+{
+    const int pages = pageCount();
+    const size_t pupils = m_report.pupils.size();
+    size_t next = 0;
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1)
+            m_canvas.newPage();
+        if (page == 1) {
+            for (const HeadingText &text : m_headingTexts) {
+                m_canvas.setFont(ReportFontName, text.pointSize);
+                m_canvas.textOut(text.x, text.y, text.text);
+            }
+            m_canvas.setPenWidth(thinPen());
+            m_canvas.moveTo(m_left, m_ruleY);
+            m_canvas.lineTo(m_right, m_ruleY);
+            drawChart(ReportChart::Spread, m_spreadArea);
+            drawChart(ReportChart::Pairs, m_pairsArea);
+            // A first page with no room for a row starts the table on the next.
+            if (m_firstPageRows > 0) {
+                const size_t rows = std::min(size_t(m_firstPageRows), pupils);
+                drawTable(m_firstTableTop, next, rows);
+                next += rows;
+            }
+        } else {
+            // Later pages say what they are a part of.
+            m_canvas.setFont(ReportFontName, ReportTextPointSize);
+            m_canvas.textOut(m_left, m_top,
+                             ReportTitle(m_report.gradeText) + QStringLiteral("　　")
+                                 + ReportDates(m_report.from, m_report.to, m_report.printed));
+            const size_t rows = std::min(size_t(m_laterPageRows), pupils - next);
+            drawTable(m_laterTableTop, next, rows);
+            next += rows;
+        }
+        m_canvas.setFont(ReportFontName, ReportTextPointSize);
+        const QString number = ReportPageNumber(page, pages);
+        m_canvas.textOut((m_canvas.pageWidth() - m_canvas.textWidth(number)) / 2, m_footerTop, number);
+    }
+}
+
+int OverviewReportLayout::thickPen() const
+{
+    return std::max(1, mm(0.4, false));
+}
+
+int OverviewReportLayout::thinPen() const
+{
+    return std::max(1, mm(0.1, false));
+}
+
+void OverviewReportLayout::drawTable(int top, size_t first, size_t count)
+{
+    m_canvas.setFont(ReportFontName, m_tableSize);
+    const int textHeight = m_canvas.textHeight(Measure);
+    std::vector<int> xs{m_left};
+    for (const Column &column : m_columns)
+        xs.push_back(xs.back() + column.width);
+    const int right = xs.back();
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        const QStringList &lines = m_columns[c].heading;
+        const int y = top + (m_headingHeight - int(lines.size()) * textHeight) / 2;
+        for (int k = 0; k < lines.size(); ++k)
+            m_canvas.textOut(xs[c] + (m_columns[c].width - m_canvas.textWidth(lines[k])) / 2,
+                             y + k * textHeight, lines[k]);
+    }
+    const int bodyTop = top + m_headingHeight;
+    for (size_t r = 0; r < count; ++r) {
+        const PupilSummary &pupil = m_report.pupils[first + r];
+        const int y = bodyTop + int(r) * m_rowHeight + (m_rowHeight - textHeight) / 2;
+        for (size_t c = 0; c < m_columns.size(); ++c) {
+            const QString text = m_columns[c].cell(pupil);
+            if (text.isEmpty())
+                continue;
+            const int x = m_columns[c].alignLeft ? xs[c] + m_cellPad
+                                                 : xs[c + 1] - m_cellPad - m_canvas.textWidth(text);
+            m_canvas.textOut(x, y, text);
+        }
+    }
+    const int bottom = bodyTop + int(count) * m_rowHeight;
+    m_canvas.setPenWidth(thickPen());
+    m_canvas.moveTo(m_left, top);
+    m_canvas.lineTo(right, top);
+    m_canvas.lineTo(right, bottom);
+    m_canvas.lineTo(m_left, bottom);
+    m_canvas.lineTo(m_left, top);
+    m_canvas.moveTo(m_left, bodyTop);
+    m_canvas.lineTo(right, bodyTop);
+    m_canvas.setPenWidth(thinPen());
+    for (size_t c = 1; c < m_columns.size(); ++c) {
+        m_canvas.moveTo(xs[c], top);
+        m_canvas.lineTo(xs[c], bottom);
+    }
+    for (size_t r = 1; r < count; ++r) {
+        m_canvas.moveTo(m_left, bodyTop + int(r) * m_rowHeight);
+        m_canvas.lineTo(right, bodyTop + int(r) * m_rowHeight);
+    }
+}
