@@ -3,6 +3,7 @@
 #include "common/Fonts.h"
 #include "common/MessageBoxes.h"
 #include "results/OverviewChart.h"
+#include "results/OverviewReport.h"
 #include "results/PairChart.h"
 #include "results/ResultsPrinter.h"
 #include "rules/AppError.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
@@ -400,25 +402,34 @@ void ClassOverviewWindow::exportTable()
 
 void ClassOverviewWindow::printOverview()
 {
+    QPrinter &device = m_printer.printer();
     try {
         m_printer.setPortrait();
-        QPrinter &device = m_printer.printer();
-        device.setDocName(QStringLiteral("ミルトア-クラスの結果"));
-        QPainter painter;
-        if (!device.isValid() || !painter.begin(&device))
+        if (!device.isValid())
             throw AppError(InvalidPrinterMessage);
-        // The table above, the chart below, on one page.
-        const QRect page = painter.viewport();
-        const int half = page.height() / 2;
-        const double tableScale = std::min(1.0 * page.width() / std::max(1, pupilTable->width()),
-                                           1.0 * half / std::max(1, pupilTable->height()));
-        painter.save();
-        painter.scale(tableScale, tableScale);
-        pupilTable->render(&painter, QPoint(0, 0), QRegion(), QWidget::DrawChildren);
-        painter.restore();
-        chartView->render(&painter, QRectF(0, half, page.width(), half));
-        painter.end();
     } catch (const AppError &error) {
         m_messages.showError(error.message(), this);
+        return;
+    }
+    device.setDocName(QStringLiteral("ミルトア-クラスの結果"));
+    const QString grade = gradeBox->currentText() == AllGrades ? QString() : gradeBox->currentText();
+    OverviewReport report(
+        {grade, fromDate->date(), toDate->date(), QDate::currentDate(), m_pupils, m_figures});
+    // A PDF file chosen in the print dialog serves this printout only: the
+    // title window's printer stays the printer it was.
+    const QString fileBefore = device.outputFileName();
+    const QString printerBefore = device.printerName();
+    QPrintPreviewDialog preview(&device, this);
+    preview.setObjectName(QStringLiteral("overviewPreview"));
+    preview.setWindowTitle(tr("印刷プレビュー"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *target) {
+        if (!report.print(*target))
+            m_messages.showError(InvalidPrinterMessage, &preview);
+    });
+    preview.exec();
+    if (device.outputFileName() != fileBefore) {
+        device.setOutputFileName(fileBefore);
+        if (fileBefore.isEmpty())
+            device.setPrinterName(printerBefore);
     }
 }

@@ -1,6 +1,7 @@
 // Printing through Qt: a PDF file from the real layout and painter, and the
 // no-printer error.
 
+#include "results/OverviewReport.h"
 #include "results/ResultsPrinter.h"
 #include "rules/AppError.h"
 #include "rules/ResponseClock.h"
@@ -11,6 +12,7 @@
 
 #include "QtPrinters.h"
 
+#include <QPainter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -158,6 +160,86 @@ TEST(Print, FiftyRunsFillTwoPagesAndEveryTimeStaysInItsCell)
     }
     EXPECT_EQ(headings, 2);
     EXPECT_EQ(printedFirstTimes, firstTimes);
+}
+
+// A class of 120 pupils, each with a name of their own, light and sound
+// figures, and now and then a trial left out.
+ClassReport ClassOf120()
+{
+    const QStringList families
+        = {QStringLiteral("佐藤"), QStringLiteral("鈴木"), QStringLiteral("高橋"), QStringLiteral("田中"),
+           QStringLiteral("伊藤"), QStringLiteral("渡辺"), QStringLiteral("山本"), QStringLiteral("中村"),
+           QStringLiteral("小林"), QStringLiteral("加藤"), QStringLiteral("吉田"), QStringLiteral("山田")};
+    const QStringList given
+        = {QStringLiteral("花子"), QStringLiteral("太郎"), QStringLiteral("結衣"), QStringLiteral("陽翔"),
+           QStringLiteral("葵"),   QStringLiteral("蓮"),   QStringLiteral("陽菜"), QStringLiteral("湊"),
+           QStringLiteral("凛"),   QStringLiteral("大和")};
+    ClassReport report;
+    report.from = QDate(2026, 12, 1);
+    report.to = QDate(2026, 12, 14);
+    report.printed = QDate(2026, 12, 15);
+    for (int i = 0; i < 120; ++i) {
+        PupilSummary pupil;
+        pupil.gradeText = QStringLiteral("%1年").arg(IntToZenkaku(1 + i / 40));
+        pupil.studentNo = 1101 + (i / 40) * 100 + i % 40;
+        pupil.name = families[i % 12] + given[i / 12];
+        pupil.lightBest = 180 + i % 50;
+        pupil.lightFigure = 230 + i % 70;
+        pupil.soundBest = 150 + i % 40;
+        pupil.soundFigure = 200 + (i * 7) % 90;
+        pupil.runs = 4;
+        pupil.falseStarts = i % 3;
+        pupil.tooFast = i % 11 == 0;
+        pupil.lapses = i % 13 == 0;
+        report.pupils.push_back(pupil);
+    }
+    report.figures = FiguresOf(report.pupils);
+    return report;
+}
+
+TEST(Print, TheClassOverviewOnPdfHasItsHeadingSentenceAndEveryPupil)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("class.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setOutputFileName(pdf);
+    OverviewReport report(ClassOf120());
+
+    // Through the real painter and fonts: every text stands inside the page.
+    QPainter painter;
+    ASSERT_TRUE(painter.begin(&printer));
+    PainterCanvas painted(painter, printer);
+    MeasuringCanvas canvas;
+    canvas.inner = &painted;
+    const int pages = OverviewReportLayout(report.contents(), canvas).pageCount();
+    report.draw(canvas, painter);
+    ASSERT_TRUE(painter.end());
+    EXPECT_EQ(canvas.pages, pages);
+    for (const MeasuringCanvas::Text &t : canvas.texts) {
+        EXPECT_GE(t.x, 0) << t.text.toStdString();
+        EXPECT_LE(t.x + t.width, printer.width()) << t.text.toStdString();
+    }
+
+    QProcess extract;
+    extract.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(extract.waitForFinished(20000));
+    const QString raw = QString::fromUtf8(extract.readAllStandardOutput());
+    EXPECT_EQ(raw.count(u'\f'), pages);
+    const auto squeezed = [](QString s) { return s.remove(u' ').remove(u'\u3000').remove(u'\n'); };
+    const QString text = squeezed(raw);
+    const ClassReport &contents = report.contents();
+    for (const QString &expected :
+         {ReportTitle(contents.gradeText), ReportDates(contents.from, contents.to, contents.printed),
+          PairedSentence(contents.figures), ReportFigureLines(contents.figures).first(),
+          ReportPageNumber(pages, pages)})
+        EXPECT_TRUE(text.contains(squeezed(expected))) << expected.toStdString();
+    for (const PupilSummary &pupil : contents.pupils)
+        EXPECT_EQ(text.count(pupil.name), 1) << pupil.name.toStdString();
 }
 
 TEST(Print, NoPrinterIsAnErrorBeforeAnyJob)

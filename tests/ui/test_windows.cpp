@@ -37,6 +37,8 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -495,9 +497,24 @@ TEST(ClassOverview, ShowsEveryComputersRunsFiltersExportsAndPrints)
     const QString pdf = folder.filePath(QStringLiteral("class.pdf"));
     printer.printer().setOutputFormat(QPrinter::PdfFormat);
     printer.printer().setOutputFileName(pdf);
+    // Printing shows the report in a preview first; printing from there to a
+    // file the print dialog chose leaves the title window's printer as it was.
+    const QString chosen = folder.filePath(QStringLiteral("chosen.pdf"));
+    auto previewed = OnNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QPrintPreviewDialog *>(modal);
+        auto *preview = modal->findChild<QPrintPreviewWidget *>();
+        if (dialog && preview) {
+            EXPECT_EQ(preview->pageCount(), 1);
+            dialog->printer()->setOutputFileName(chosen);
+            preview->print();
+        }
+        modal->close();
+    });
     overview.printOverview();
+    EXPECT_TRUE(*previewed);
     EXPECT_TRUE(boxes.messages.empty());
-    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    EXPECT_GT(QFileInfo(chosen).size(), 1000);
+    EXPECT_EQ(printer.printer().outputFileName(), pdf);
 }
 
 TEST(ClassOverview, ListsTheFilesItCouldNotReadWithTheReason)
