@@ -24,17 +24,32 @@ bool MiltoaApplication::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
-void PrepareUi()
+QStringList DesktopLanguages(const QLocale &locale)
+{
+    return locale.language() == QLocale::C ? QStringList() : locale.uiLanguages();
+}
+
+bool PrefersEnglish(const QStringList &uiLanguages)
+{
+    return !uiLanguages.isEmpty() && QLocale(uiLanguages.first()).language() == QLocale::English;
+}
+
+void PrepareUi(const QStringList &uiLanguages)
 {
     Q_INIT_RESOURCE(miltoa);
     QApplication::setApplicationName(QStringLiteral("miltoa"));
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFontSubstitutions();
-    // The program speaks Japanese whatever the desktop's language, and so do
-    // Qt's own buttons and dialogs (message boxes, the printer setup).
+    // The program's texts are written in Japanese and English is their one
+    // translation: a desktop whose first language is English gets it (Qt's
+    // own buttons and dialogs are English already); every other desktop gets
+    // Japanese, Qt's own texts too (message boxes, the printer setup).
     auto *translator = new QTranslator(qApp);
-    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    const bool loaded = PrefersEnglish(uiLanguages)
+        ? translator->load(QStringLiteral(":/i18n/miltoa_en.qm"))
+        : translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                           QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (loaded)
         QCoreApplication::installTranslator(translator);
     QApplication::setFont(UiFont(FontGothicP, 12));
 }

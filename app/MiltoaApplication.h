@@ -6,6 +6,7 @@
 #include "common/MessageBoxes.h"
 
 #include <QApplication>
+#include <QLocale>
 
 class MiltoaApplication : public QApplication
 {
@@ -18,5 +19,14 @@ private:
     QtMessageBoxes m_errorBoxes;
 };
 
-// Everything a window needs before the first one is made: fonts, pictures.
-void PrepareUi();
+// The languages a locale asks for, most wanted first; none for the C locale,
+// which chooses no language (Qt would name it English).
+QStringList DesktopLanguages(const QLocale &locale);
+
+// Whether the desktop's languages, most wanted first, ask for the English
+// texts rather than the Japanese ones.
+bool PrefersEnglish(const QStringList &uiLanguages);
+
+// Everything a window needs before the first one is made: fonts, pictures,
+// the texts in the language chosen from the desktop's languages.
+void PrepareUi(const QStringList &uiLanguages);

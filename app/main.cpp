@@ -35,7 +35,7 @@ int main(int argc, char **argv)
     if (!instance.becomeFirst())
         return 0;
 
-    PrepareUi();
+    PrepareUi(DesktopLanguages(QLocale::system()));
     LogDisplayTiming();
     const std::unique_ptr<SoundOutput> chosenSound = ChooseSoundOutput();
     SoundOutput &sound = *chosenSound;

@@ -9,6 +9,7 @@ PACKAGES=(
   # build
   cmake ninja-build g++ pkg-config python3
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libqt6svg6
+  qt6-tools-dev qt6-l10n-tools
   libsdl2-dev libpulse-dev libxcb1-dev libxcb-present-dev libgtest-dev libgmock-dev
   # build: Wayland's client library and protocols, Qt's native interface
   libwayland-dev wayland-protocols qt6-base-private-dev

@@ -59,7 +59,9 @@ class Program:
         if not os.path.exists(self.exe):
             shutil.copy2(os.path.join(BUILD, "miltoa"), self.exe)
             shutil.copy2(os.path.join(BUILD, "miltoa.html"), os.path.join(self.folder, "miltoa.html"))
-        self.env = dict(os.environ, **(env or {}))
+        # The program speaks English on an English desktop; these tests read its
+        # Japanese texts, whatever the machine's locale (unless a test says).
+        self.env = {**os.environ, "LANGUAGE": "", "LC_ALL": "C.UTF-8", **(env or {})}
         self.proc = None
 
     @property

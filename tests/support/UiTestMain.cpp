@@ -1,4 +1,6 @@
-// Runs GoogleTest inside a QApplication on Qt's offscreen platform.
+// Runs GoogleTest inside a QApplication on Qt's offscreen platform, in the
+// language its library names (Japanese, whatever the machine's locale, unless
+// the test is one of the English ones).
 
 #include "app/MiltoaApplication.h"
 
@@ -20,6 +22,6 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);
     MiltoaApplication app(argc, argv);
-    PrepareUi();
+    PrepareUi({QStringLiteral(MILTOA_UI_LANGUAGE)});
     return RUN_ALL_TESTS();
 }
