@@ -72,7 +72,7 @@ AboutDialog::AboutDialog(QWidget *parent)
                      Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("about"));
-    setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    setWindowTitle(tr("ﾊﾞｰｼﾞｮﾝ情報"));
     setFixedSize(327, 182);
     setFont(UiFont(FontGothicP, 12));
 
@@ -84,19 +84,16 @@ AboutDialog::AboutDialog(QWidget *parent)
     programIcon->setGeometry(26, 8, 32, 32);
     programIcon->setPixmap(QIcon(QStringLiteral(":/pictures/miltoa.svg")).pixmap(32, 32));
 
-    programName
-        = MakeText(panel, QStringLiteral("ミルトア"), {112, 12}, UiFont(FontGothicP, 27), QColor(0, 0, 128));
+    programName = MakeText(panel, tr("ミルトア"), {112, 12}, UiFont(FontGothicP, 27), QColor(0, 0, 128));
     version = MakeText(panel, QString(), {168, 48}, UiFont(FontGothicP, 21, true), QColor(128, 128, 0));
     version->setObjectName(QStringLiteral("version"));
 
-    copyUrlButton
-        = MakeCopyButton(panel, QStringLiteral("URL:"), QStringLiteral("URLをクリップボードにコピーします。"),
-                         1, {72, 76, 41, 17});
+    copyUrlButton = MakeCopyButton(panel, QStringLiteral("URL:"), tr("URLをクリップボードにコピーします。"),
+                                   1, {72, 76, 41, 17});
     urlLink = MakeLink(panel, MakerUrl, {119, 78});
     urlLink->setObjectName(QStringLiteral("urlLink"));
-    copyMailButton
-        = MakeCopyButton(panel, QStringLiteral("Mail:"),
-                         QStringLiteral("Mailアドレスをクリップボードにコピーします。"), 2, {72, 94, 41, 17});
+    copyMailButton = MakeCopyButton(panel, QStringLiteral("Mail:"),
+                                    tr("Mailアドレスをクリップボードにコピーします。"), 2, {72, 94, 41, 17});
     mailLink = MakeLink(panel, MakerMail, {119, 94});
     mailLink->setObjectName(QStringLiteral("mailLink"));
 

@@ -83,34 +83,31 @@ TitleWindow::TitleWindow(Session &session, MessageBoxes &messages, SoundCues &so
     , m_delivery(delivery)
 {
     setObjectName(QStringLiteral("title"));
-    setWindowTitle(QStringLiteral("ミルトア"));
+    setWindowTitle(tr("ミルトア"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/miltoa.svg")));
     setFixedSize(350, 248);
     setFont(UiFont(FontGothicP, 12));
 
-    lightRunLink = MakeCommand(this, QStringLiteral("lightRunLink"), QStringLiteral("光の刺激"), {88, 8},
-                               QColor(255, 255, 0));
+    lightRunLink
+        = MakeCommand(this, QStringLiteral("lightRunLink"), tr("光の刺激"), {88, 8}, QColor(255, 255, 0));
     lightRunLink->setFixedSize(152, 37);
-    soundRunLink = MakeCommand(this, QStringLiteral("soundRunLink"), QStringLiteral("音の刺激"), {88, 56},
-                               QColor(128, 0, 0));
-    clearResultsLink = MakeCommand(this, QStringLiteral("clearResultsLink"), QStringLiteral("表の初期化"),
-                                   {72, 104}, QColor(128, 128, 0));
-    printResultsLink = MakeCommand(this, QStringLiteral("printResultsLink"), QStringLiteral("反応結果の印刷"),
-                                   {40, 152}, QColor(0, 255, 255));
-    quitLink = MakeCommand(this, QStringLiteral("quitLink"), QStringLiteral("終　　了"), {104, 200},
-                           QColor(255, 0, 0));
-    aboutButton = MakePictureButton(this, QStringLiteral("aboutButton"), QStringLiteral("バージョン情報"),
+    soundRunLink
+        = MakeCommand(this, QStringLiteral("soundRunLink"), tr("音の刺激"), {88, 56}, QColor(128, 0, 0));
+    clearResultsLink = MakeCommand(this, QStringLiteral("clearResultsLink"), tr("表の初期化"), {72, 104},
+                                   QColor(128, 128, 0));
+    printResultsLink = MakeCommand(this, QStringLiteral("printResultsLink"), tr("反応結果の印刷"), {40, 152},
+                                   QColor(0, 255, 255));
+    quitLink = MakeCommand(this, QStringLiteral("quitLink"), tr("終　　了"), {104, 200}, QColor(255, 0, 0));
+    aboutButton = MakePictureButton(this, QStringLiteral("aboutButton"), tr("バージョン情報"),
                                     QStringLiteral(":/pictures/miltoa.svg"), {293, 8}, 32);
-    printerSetupButton
-        = MakePictureButton(this, QStringLiteral("printerSetupButton"), QStringLiteral("プリンタ設定"),
-                            QStringLiteral(":/pictures/printer.svg"), {293, 55}, 20);
+    printerSetupButton = MakePictureButton(this, QStringLiteral("printerSetupButton"), tr("プリンタ設定"),
+                                           QStringLiteral(":/pictures/printer.svg"), {293, 55}, 20);
     resultsFolderButton
-        = MakePictureButton(this, QStringLiteral("resultsFolderButton"), QStringLiteral("結果フォルダー設定"),
+        = MakePictureButton(this, QStringLiteral("resultsFolderButton"), tr("結果フォルダー設定"),
                             QStringLiteral(":/pictures/folder.svg"), {293, 149}, 20);
-    classResultsButton
-        = MakePictureButton(this, QStringLiteral("classResultsButton"), QStringLiteral("クラスの結果"),
-                            QStringLiteral(":/pictures/chart.svg"), {293, 196}, 20);
-    helpButton = MakePictureButton(this, QStringLiteral("helpButton"), QStringLiteral("ヘルプ表示"),
+    classResultsButton = MakePictureButton(this, QStringLiteral("classResultsButton"), tr("クラスの結果"),
+                                           QStringLiteral(":/pictures/chart.svg"), {293, 196}, 20);
+    helpButton = MakePictureButton(this, QStringLiteral("helpButton"), tr("ヘルプ表示"),
                                    QStringLiteral(":/pictures/help.svg"), {293, 102}, 32);
 
     connect(lightRunLink, &CommandLabel::clicked, this, &TitleWindow::startLightRun);
@@ -180,9 +177,10 @@ void TitleWindow::closeEvent(QCloseEvent *event)
     if (!m_closing) {
         m_closing = true;
         if (m_pendingRuns > 0)
-            m_messages.showNotice(tr("結果フォルダーにまだ送れていない記録が%1件あります。\n"
-                                     "このコンピューターに残しておき、次に起動したときに送ります。")
-                                      .arg(IntToZenkaku(m_pendingRuns)),
+            m_messages.showNotice(WithCount(tr("結果フォルダーにまだ送れていない記録が%1件あります。\n"
+                                               "このコンピューターに残しておき、次に起動したときに送ります。",
+                                               nullptr, m_pendingRuns),
+                                            m_pendingRuns),
                                   this);
         saveSettings();
         // exit() rather than quit(): quit() would first ask every window to close.
@@ -219,11 +217,10 @@ void TitleWindow::printResults()
 {
     if (!m_session.results.hasResults()) {
         m_messages.beep();
-        m_messages.showNotice(QStringLiteral("実験結果がないので、印刷できません。"), this);
+        m_messages.showNotice(tr("実験結果がないので、印刷できません。"), this);
         return;
     }
-    if (!m_messages.askYesNo(QStringLiteral("あなたの反応結果を印刷しますか？"), QStringLiteral("印刷確認"),
-                             this))
+    if (!m_messages.askYesNo(tr("あなたの反応結果を印刷しますか？"), tr("印刷確認"), this))
         return;
     // The command's own boundary: a printing error ends the command with the
     // error box, and never unwinds through Qt's event handling.
@@ -252,8 +249,8 @@ void TitleWindow::setUpPrinter()
 void TitleWindow::chooseResultsFolder()
 {
     FolderDialog chooser(this);
-    chooser.setWindowTitle(QStringLiteral("結果フォルダー設定"));
-    chooser.setPrompt(QStringLiteral("測定の記録を保存するフォルダーを選んでください。"));
+    chooser.setWindowTitle(tr("結果フォルダー設定"));
+    chooser.setPrompt(tr("測定の記録を保存するフォルダーを選んでください。"));
     const QString current = ResultsFolder(m_session.resultsDir, m_session.rosterDir);
     chooser.setStartFolder(QFileInfo(current).isDir() ? current : m_session.rosterDir);
     if (chooser.exec() != QDialog::Accepted)
@@ -305,7 +302,7 @@ void TitleWindow::showDeliveryHanging(int statusesBefore)
 void TitleWindow::showPendingRuns(int count, const QString &folder, const QString &reason)
 {
     m_pendingRuns = count;
-    const QString text = tr("未送信の記録：%1件").arg(IntToZenkaku(count));
+    const QString text = WithCount(tr("未送信の記録：%1件", nullptr, count), count);
     pendingRunsLabel->setText(text);
     pendingRunsLabel->setAccessibleName(text);
     pendingRunsLabel->setToolTip(tr("送り先：%1\n%2").arg(folder, reason));

@@ -1,20 +1,28 @@
 #include "MessageBoxes.h"
 
-#include "rules/AppInfo.h"
 #include "rules/TextRules.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
+namespace {
+
+QString BoxTitle()
+{
+    return QCoreApplication::translate("MessageBoxes", "ミルトア");
+}
+
+} // namespace
+
 void QtMessageBoxes::showNotice(const QString &text, QWidget *parent)
 {
-    QMessageBox box(QMessageBox::NoIcon, AppTitle, text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, BoxTitle(), text, QMessageBox::Ok, parent);
     box.exec();
 }
 
 void QtMessageBoxes::showError(const QString &message, QWidget *parent)
 {
-    QMessageBox box(QMessageBox::Critical, AppTitle, ErrorBoxText(message), QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, BoxTitle(), ErrorBoxText(message), QMessageBox::Ok, parent);
     box.exec();
 }
 

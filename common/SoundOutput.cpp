@@ -3,6 +3,7 @@
 #include "rules/AppError.h"
 #include "rules/WaveFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -66,7 +67,7 @@ CueStart SoundOutput::playCue(const QString &name)
 {
     const QString key = name.toUpper();
     if (std::find(CueNames.begin(), CueNames.end(), key.toLatin1()) == CueNames.end())
-        throw AppError(QStringLiteral("サウンド %1 が見つかりません").arg(name));
+        throw AppError(QCoreApplication::translate("SoundOutput", "サウンド %1 が見つかりません").arg(name));
     const auto found = m_cues->samples.find(key);
     SoundBackend *output = playing();
     if (!output || found == m_cues->samples.end())

@@ -2,6 +2,7 @@
 
 #include "rules/AppError.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPrinterInfo>
@@ -47,7 +48,7 @@ void ResultsPrinter::endDoc()
 
 void ResultsPrinter::prepareSetupDialog(QPrintDialog &dialog)
 {
-    dialog.setWindowTitle(QStringLiteral("プリンタ設定"));
+    dialog.setWindowTitle(QCoreApplication::translate("ResultsPrinter", "プリンタ設定"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     // The dialog only chooses the printer; its accept button says so rather

@@ -16,7 +16,7 @@ ResultsTableWindow::ResultsTableWindow(Session &session, QWidget *parent)
     setObjectName(QStringLiteral("resultsTable"));
     grid = new QTableView(this);
     grid->setObjectName(QStringLiteral("grid"));
-    grid->setAccessibleName(QStringLiteral("反応結果"));
+    grid->setAccessibleName(tr("反応結果"));
     grid->setModel(&m_session.results);
     grid->setItemDelegate(new ResultsCellPainter(grid));
     grid->horizontalHeader()->hide();
@@ -41,7 +41,7 @@ ResultsTableWindow::ResultsTableWindow(Session &session, QWidget *parent)
     // At the screen's top-left; on Wayland the compositor places windows and
     // Qt ignores this.
     move(0, 0);
-    SetTitles(m_session.results, TableTitles, 6);
+    SetTitles(m_session.results, ShownTableTitles(), 6);
     grid->setColumnWidth(0, ResultsModel::DefaultColWidth + 1);
     setFixedWidth(TableClientWidth());
     setFixedHeight(CreationClientHeight());

@@ -4,6 +4,7 @@
 #include "rules/TextRules.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -178,6 +179,11 @@ std::optional<QString> RosterFileName(const QString &rosterDir, const QString &g
     return rosterDir + gradeText + QStringLiteral(".dat");
 }
 
+QString NotCsvMessage()
+{
+    return QCoreApplication::translate("Roster", "この名簿ファイルは、CSVファイルではありません。");
+}
+
 bool RosterFileExists(const QString &path)
 {
     // Only a regular file: opening a pipe or a device would wait for ever.
@@ -206,23 +212,23 @@ RosterLoad LoadRosterFile(const QString &path)
     failed.status = RosterStatus::ReadError;
     const QFileInfo info(path);
     if (!info.exists()) {
-        failed.error = QStringLiteral("ファイルがありません");
+        failed.error = QCoreApplication::translate("Roster", "ファイルがありません");
         return failed;
     }
     if (!info.isFile()) {
-        failed.error = QStringLiteral("ふつうのファイルではありません");
+        failed.error = QCoreApplication::translate("Roster", "ふつうのファイルではありません");
         return failed;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         failed.error = file.error() == QFileDevice::PermissionsError
-            ? QStringLiteral("読み取りが許可されていません")
-            : QStringLiteral("開けません");
+            ? QCoreApplication::translate("Roster", "読み取りが許可されていません")
+            : QCoreApplication::translate("Roster", "開けません");
         return failed;
     }
     return ReadRoster(
         file, [&file] { return file.seek(0); },
-        [] { return QStringLiteral("読み取り中にエラーが起きました"); });
+        [] { return QCoreApplication::translate("Roster", "読み取り中にエラーが起きました"); });
 }
 
 RosterLoad ParseRoster(const QByteArray &bytes)

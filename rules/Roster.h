@@ -11,7 +11,8 @@
 #include <vector>
 
 inline const QString OtherGrade = QStringLiteral("その他");
-inline const QString NotCsvMessage = QStringLiteral("この名簿ファイルは、CSVファイルではありません。");
+// Said when a roster file turns out not to be a CSV file.
+QString NotCsvMessage();
 
 // The roster file of a grade text, or none for "その他".
 std::optional<QString> RosterFileName(const QString &rosterDir, const QString &gradeText);

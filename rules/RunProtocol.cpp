@@ -2,14 +2,18 @@
 
 #include "rules/TimeTexts.h"
 
+#include <QCoreApplication>
+
 QString StimulusName(StimulusKind kind)
 {
-    return kind == StimulusKind::Light ? QStringLiteral("光の刺激") : QStringLiteral("音の刺激");
+    return kind == StimulusKind::Light ? QCoreApplication::translate("RunProtocol", "光の刺激")
+                                       : QCoreApplication::translate("RunProtocol", "音の刺激");
 }
 
 QString TrialLabel(int trialNumber)
 {
-    return QStringLiteral("第") + IntToZenkaku(trialNumber) + QStringLiteral("回目");
+    return WithCount(QCoreApplication::translate("RunProtocol", "第%1回目", nullptr, trialNumber),
+                     trialNumber);
 }
 
 QString FalseStartSound(StimulusKind kind)
@@ -143,7 +147,7 @@ void RunProtocol::closeQuery()
     if (completed)
         m_table.setCell(6, m_run.currentRow, RunAverageText(m_run.trialTimes));
     else
-        m_table.setCell(6, m_run.currentRow, QStringLiteral("リタイア"));
+        m_table.setCell(6, m_run.currentRow, QCoreApplication::translate("RunProtocol", "リタイア"));
     m_state = TrialState::Closed;
     // A window closed before its first start is no run of the pupil's: the
     // table shows it given up, the record leaves it out.

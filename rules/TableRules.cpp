@@ -1,5 +1,7 @@
 #include "TableRules.h"
 
+#include <QCoreApplication>
+
 void SetTitles(ResultsModel &grid, const QStringList &titles, int highestColumn)
 {
     for (int i = 0; i <= highestColumn && i < titles.size(); ++i)
@@ -40,9 +42,17 @@ int CreationClientHeight()
     return 2 * ResultsModel::DefaultRowHeight + 3;
 }
 
+QStringList ShownTableTitles()
+{
+    QStringList shown;
+    for (const QString &title : TableTitles)
+        shown << QCoreApplication::translate("TableRules", title.toUtf8().constData());
+    return shown;
+}
+
 QString TableCaption(const QString &studentName)
 {
-    return QStringLiteral("反応結果 : 氏名　【") + studentName + QStringLiteral("】");
+    return QCoreApplication::translate("TableRules", "反応結果 : 氏名　【%1】").arg(studentName);
 }
 
 int CenteredTextX(int left, int right, int textWidth)

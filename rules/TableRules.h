@@ -9,10 +9,18 @@
 #include <cstdint>
 #include <optional>
 
+// The grid's column titles as written; the window shows them translated.
 inline const QStringList TableTitles = {
-    QStringLiteral("刺  激"), QStringLiteral("１"), QStringLiteral("２"),   QStringLiteral("３"),
-    QStringLiteral("４"),     QStringLiteral("５"), QStringLiteral("平均"),
+    QStringLiteral(QT_TRANSLATE_NOOP("TableRules", "刺  激")),
+    QStringLiteral(QT_TRANSLATE_NOOP("TableRules", "１")),
+    QStringLiteral(QT_TRANSLATE_NOOP("TableRules", "２")),
+    QStringLiteral(QT_TRANSLATE_NOOP("TableRules", "３")),
+    QStringLiteral(QT_TRANSLATE_NOOP("TableRules", "４")),
+    QStringLiteral(QT_TRANSLATE_NOOP("TableRules", "５")),
+    QStringLiteral(QT_TRANSLATE_NOOP("TableRules", "平均")),
 };
+// The titles in the language of the texts.
+QStringList ShownTableTitles();
 void SetTitles(ResultsModel &grid, const QStringList &titles, int highestColumn);
 
 // What the window has to do after a table operation.

@@ -1,5 +1,7 @@
 #include "TimeTexts.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 QString TimeText(std::int32_t ms)
@@ -8,8 +10,8 @@ QString TimeText(std::int32_t ms)
     const std::int32_t r = ms % 1000;
     QString text;
     if (s != 0)
-        text = QString::number(s) + QStringLiteral("秒　");
-    return text + QString::number(r) + QStringLiteral("m秒");
+        text = QCoreApplication::translate("TimeTexts", "%1秒　").arg(s);
+    return text + QCoreApplication::translate("TimeTexts", "%1m秒").arg(r);
 }
 
 std::int32_t RunAverage(const TrialTimeArray &times)
@@ -33,6 +35,11 @@ QString IntToZenkaku(std::int64_t n)
             c = QChar(0xFF10 + (c.unicode() - u'0'));
     }
     return text;
+}
+
+QString WithCount(QString translated, std::int64_t n)
+{
+    return translated.replace(QStringLiteral("%1"), IntToZenkaku(n));
 }
 
 void ClearTimes(TrialTimeArray &times)

@@ -16,4 +16,8 @@ QString TimeText(std::int32_t ms);
 std::int32_t RunAverage(const TrialTimeArray &times);
 QString RunAverageText(const TrialTimeArray &times);
 QString IntToZenkaku(std::int64_t n);
+// A translated text with a count: Japanese writes it in full-width digits
+// (%1), a translation as it is (%n, already put in by the translation).
+// Replaced rather than arg(): a text without %1 is no mistake here.
+QString WithCount(QString translated, std::int64_t n);
 void ClearTimes(TrialTimeArray &times);

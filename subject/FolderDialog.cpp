@@ -26,7 +26,7 @@ FolderDialog::FolderDialog(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("folderDialog"));
-    setWindowTitle(QStringLiteral("フォルダーの参照"));
+    setWindowTitle(tr("フォルダーの参照"));
     auto *layout = new QVBoxLayout(this);
     m_prompt = new QLabel(this);
     m_prompt->setWordWrap(true);
@@ -38,7 +38,7 @@ FolderDialog::FolderDialog(QWidget *parent)
 
     m_pathEdit = new QLineEdit(this);
     m_pathEdit->setObjectName(QStringLiteral("FolderPath"));
-    m_pathEdit->setAccessibleName(QStringLiteral("フォルダー"));
+    m_pathEdit->setAccessibleName(tr("フォルダー"));
     layout->addWidget(m_pathEdit);
 
     m_status = new QLabel(this);
@@ -46,7 +46,7 @@ FolderDialog::FolderDialog(QWidget *parent)
     layout->addWidget(m_status);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_okButton = buttons->button(QDialogButtonBox::Ok);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("キャンセル"));
     layout->addWidget(buttons);
 
     connect(buttons, &QDialogButtonBox::accepted, this, &FolderDialog::accept);
@@ -86,7 +86,7 @@ void FolderDialog::accept()
 {
     const QString folder = typedFolder();
     if (!QFileInfo(folder).isDir()) {
-        m_status->setText(QStringLiteral("このフォルダーは見つかりません。"));
+        m_status->setText(tr("このフォルダーは見つかりません。"));
         m_status->setVisible(true);
         return;
     }

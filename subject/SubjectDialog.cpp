@@ -32,7 +32,7 @@ SubjectDialog::SubjectDialog(Session &session, MessageBoxes &messages, QWidget *
     , m_messages(messages)
 {
     setObjectName(QStringLiteral("subjectEntry"));
-    setWindowTitle(QStringLiteral("氏名入力"));
+    setWindowTitle(tr("氏名入力"));
     setFixedSize(217, 102);
     setFont(UiFont(FontGothicP, 12));
     const QFont field = UiFont(FontGothicP, 16);
@@ -45,9 +45,9 @@ SubjectDialog::SubjectDialog(Session &session, MessageBoxes &messages, QWidget *
     gradeBox->addItems({QStringLiteral("１年"), QStringLiteral("２年"), QStringLiteral("３年"), OtherGrade});
     gradeBox->setGeometry(8, 8, 73, 24);
     gradeBox->setFont(field);
-    gradeBox->setAccessibleName(QStringLiteral("学年"));
+    gradeBox->setAccessibleName(tr("学年"));
 
-    numberLabel = new QLabel(QStringLiteral("４桁番号"), this);
+    numberLabel = new QLabel(tr("４桁番号"), this);
     numberLabel->setGeometry(88, 12, 63, 16);
     numberLabel->setFont(caption);
 
@@ -56,11 +56,11 @@ SubjectDialog::SubjectDialog(Session &session, MessageBoxes &messages, QWidget *
     numberField->setInputMask(QStringLiteral("0000;_"));
     numberField->setGeometry(160, 8, 49, 24);
     numberField->setFont(field);
-    numberField->setToolTip(QStringLiteral("学年＋出席番号"));
-    numberField->setAccessibleName(QStringLiteral("４桁番号"));
+    numberField->setToolTip(tr("学年＋出席番号"));
+    numberField->setAccessibleName(tr("４桁番号"));
     numberLabel->setBuddy(numberField);
 
-    nameLabel = new QLabel(QStringLiteral("氏名"), this);
+    nameLabel = new QLabel(tr("氏名"), this);
     nameLabel->setGeometry(8, 46, 34, 16);
     nameLabel->setFont(caption);
 
@@ -69,8 +69,8 @@ SubjectDialog::SubjectDialog(Session &session, MessageBoxes &messages, QWidget *
     nameField->setGeometry(48, 40, 161, 24);
     nameField->setFont(field);
     nameField->setReadOnly(true);
-    nameField->setToolTip(QStringLiteral("「その他」、名簿が無い時、氏名を直接入力する"));
-    nameField->setAccessibleName(QStringLiteral("氏名"));
+    nameField->setToolTip(tr("「その他」、名簿が無い時、氏名を直接入力する"));
+    nameField->setAccessibleName(tr("氏名"));
     nameLabel->setBuddy(nameField);
 
     okButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
@@ -86,8 +86,8 @@ SubjectDialog::SubjectDialog(Session &session, MessageBoxes &messages, QWidget *
     folderButton->setIconSize(QSize(16, 16));
     folderButton->setFocusPolicy(Qt::NoFocus);
     folderButton->setAutoRaise(true);
-    folderButton->setToolTip(QStringLiteral("名簿フォルダー設定"));
-    folderButton->setAccessibleName(QStringLiteral("名簿フォルダー設定"));
+    folderButton->setToolTip(tr("名簿フォルダー設定"));
+    folderButton->setAccessibleName(tr("名簿フォルダー設定"));
 
     setTabOrder(gradeBox, numberField);
     setTabOrder(numberField, nameField);
@@ -138,10 +138,10 @@ bool SubjectDialog::loadRoster()
     RosterLoad load = LoadRosterFile(m_rosterFile);
     switch (load.status) {
     case RosterStatus::NotCsv:
-        m_messages.showNotice(NotCsvMessage, this);
+        m_messages.showNotice(NotCsvMessage(), this);
         return false;
     case RosterStatus::ReadError:
-        m_messages.showError(QStringLiteral("名簿ファイルを読み込めません（%1）: %2")
+        m_messages.showError(tr("名簿ファイルを読み込めません（%1）: %2")
                                  .arg(QDir::toNativeSeparators(m_rosterFile), load.error),
                              this);
         return false;

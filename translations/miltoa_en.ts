@@ -9,6 +9,22 @@
         <translation>Light times: %1
 Sound times: %2</translation>
     </message>
+    <message>
+        <source>ﾊﾞｰｼﾞｮﾝ情報</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>ミルトア</source>
+        <translation>Miltoa</translation>
+    </message>
+    <message>
+        <source>URLをクリップボードにコピーします。</source>
+        <translation>Copies the URL to the clipboard.</translation>
+    </message>
+    <message>
+        <source>Mailアドレスをクリップボードにコピーします。</source>
+        <translation>Copies the mail address to the clipboard.</translation>
+    </message>
 </context>
 <context>
     <name>ClassOverviewWindow</name>
@@ -83,6 +99,32 @@ Lines skipped: %1, files not read: %2</translation>
     </message>
 </context>
 <context>
+    <name>FalseStartDialog</name>
+    <message>
+        <source>フライング!!</source>
+        <translation>Too soon!!</translation>
+    </message>
+</context>
+<context>
+    <name>FolderDialog</name>
+    <message>
+        <source>フォルダーの参照</source>
+        <translation>Browse for Folder</translation>
+    </message>
+    <message>
+        <source>フォルダー</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>このフォルダーは見つかりません。</source>
+        <translation>This folder is not found.</translation>
+    </message>
+</context>
+<context>
     <name>HelpWindow</name>
     <message>
         <source>ミルトア ヘルプ</source>
@@ -91,6 +133,87 @@ Lines skipped: %1, files not read: %2</translation>
     <message>
         <source>ヘルプの本文</source>
         <translation>Help text</translation>
+    </message>
+</context>
+<context>
+    <name>LightTrialWindow</name>
+    <message>
+        <source>トラが出現したときに、ウィンドウの中で</source>
+        <translation>When the tiger appears,</translation>
+    </message>
+    <message>
+        <source>トラ</source>
+        <translation>Tiger</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBoxes</name>
+    <message>
+        <source>ミルトア</source>
+        <translation>Miltoa</translation>
+    </message>
+</context>
+<context>
+    <name>ResultsPrinter</name>
+    <message>
+        <source>プリンタ設定</source>
+        <translation>Printer setup</translation>
+    </message>
+</context>
+<context>
+    <name>ResultsTableWindow</name>
+    <message>
+        <source>反応結果</source>
+        <translation>Results</translation>
+    </message>
+</context>
+<context>
+    <name>Roster</name>
+    <message>
+        <source>この名簿ファイルは、CSVファイルではありません。</source>
+        <translation>This roster file is not a CSV file.</translation>
+    </message>
+    <message>
+        <source>ファイルがありません</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>ふつうのファイルではありません</source>
+        <translation>not an ordinary file</translation>
+    </message>
+    <message>
+        <source>読み取りが許可されていません</source>
+        <translation>reading is not permitted</translation>
+    </message>
+    <message>
+        <source>開けません</source>
+        <translation>it cannot be opened</translation>
+    </message>
+    <message>
+        <source>読み取り中にエラーが起きました</source>
+        <translation>an error occurred while reading</translation>
+    </message>
+</context>
+<context>
+    <name>RunProtocol</name>
+    <message>
+        <source>光の刺激</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>音の刺激</source>
+        <translation>Sound</translation>
+    </message>
+    <message numerus="yes">
+        <source>第%1回目</source>
+        <translation>
+            <numerusform>Trial %n</numerusform>
+            <numerusform>Trial %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>リタイア</source>
+        <translation>Gave up</translation>
     </message>
 </context>
 <context>
@@ -118,6 +241,10 @@ Lines skipped: %1, files not read: %2</translation>
     <message>
         <source>応答がありません</source>
         <translation>no answer</translation>
+    </message>
+    <message>
+        <source>サウンド %1 が見つかりません</source>
+        <translation>Sound %1 is not found</translation>
     </message>
 </context>
 <context>
@@ -156,14 +283,103 @@ When there is sound, press the [Start !] button to go on.</translation>
         <translation>There is sound now.
 Press the [Start !] button to go on.</translation>
     </message>
+    <message>
+        <source>鳥の声がした時、ウィンドウの中で</source>
+        <translation>When you hear the bird,</translation>
+    </message>
+</context>
+<context>
+    <name>SubjectDialog</name>
+    <message>
+        <source>氏名入力</source>
+        <translation>Pupil</translation>
+    </message>
+    <message>
+        <source>学年</source>
+        <translation>Grade</translation>
+    </message>
+    <message>
+        <source>４桁番号</source>
+        <translation>4-digit number</translation>
+    </message>
+    <message>
+        <source>学年＋出席番号</source>
+        <translation>Grade + class number</translation>
+    </message>
+    <message>
+        <source>氏名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>「その他」、名簿が無い時、氏名を直接入力する</source>
+        <translation>For &quot;その他&quot; or when there is no roster, type the name here</translation>
+    </message>
+    <message>
+        <source>名簿フォルダー設定</source>
+        <translation>Roster folder</translation>
+    </message>
+    <message>
+        <source>名簿ファイルを読み込めません（%1）: %2</source>
+        <translation>The roster file cannot be read (%1): %2</translation>
+    </message>
+</context>
+<context>
+    <name>TableRules</name>
+    <message>
+        <source>刺  激</source>
+        <translation>Stimulus</translation>
+    </message>
+    <message>
+        <source>１</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>２</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>３</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>４</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>５</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <source>平均</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <source>反応結果 : 氏名&#x3000;【%1】</source>
+        <translation>Results: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TimeTexts</name>
+    <message>
+        <source>%1秒&#x3000;</source>
+        <translation>%1 s </translation>
+    </message>
+    <message>
+        <source>%1m秒</source>
+        <translation>%1 ms</translation>
+    </message>
 </context>
 <context>
     <name>TitleWindow</name>
-    <message>
+    <message numerus="yes">
         <source>結果フォルダーにまだ送れていない記録が%1件あります。
 このコンピューターに残しておき、次に起動したときに送ります。</source>
-        <translation>%1 record(s) have not yet been sent to the results folder.
-They stay on this computer and are sent the next time the program starts.</translation>
+        <translation>
+            <numerusform>%n record has not yet been sent to the results folder.
+It stays on this computer and is sent the next time the program starts.</numerusform>
+            <numerusform>%n records have not yet been sent to the results folder.
+They stay on this computer and are sent the next time the program starts.</numerusform>
+        </translation>
     </message>
     <message>
         <source>フォルダーの設定を設定ファイルに保存できませんでした。
@@ -189,9 +405,12 @@ They are kept on this computer and are sent as soon as possible.</translation>
         <source>結果フォルダーが応答しません</source>
         <translation>the results folder does not answer</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>未送信の記録：%1件</source>
-        <translation>Records not sent: %1</translation>
+        <translation>
+            <numerusform>Records not sent: %n</numerusform>
+            <numerusform>Records not sent: %n</numerusform>
+        </translation>
     </message>
     <message>
         <source>送り先：%1
@@ -242,6 +461,100 @@ They are kept on this computer and are sent as soon as possible.</translation>
         <translation>The record could not be saved on this computer.
 %1
 It is sent to the results folder, but is lost if the program ends before that.</translation>
+    </message>
+    <message>
+        <source>ミルトア</source>
+        <translation>Miltoa</translation>
+    </message>
+    <message>
+        <source>光の刺激</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>音の刺激</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>表の初期化</source>
+        <translation>Clear table</translation>
+    </message>
+    <message>
+        <source>反応結果の印刷</source>
+        <translation>Print results</translation>
+    </message>
+    <message>
+        <source>終&#x3000;&#x3000;了</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>バージョン情報</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>プリンタ設定</source>
+        <translation>Printer setup</translation>
+    </message>
+    <message>
+        <source>結果フォルダー設定</source>
+        <translation>Results folder</translation>
+    </message>
+    <message>
+        <source>クラスの結果</source>
+        <translation>Class results</translation>
+    </message>
+    <message>
+        <source>ヘルプ表示</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>実験結果がないので、印刷できません。</source>
+        <translation>There are no results, so there is nothing to print.</translation>
+    </message>
+    <message>
+        <source>あなたの反応結果を印刷しますか？</source>
+        <translation>Print your results?</translation>
+    </message>
+    <message>
+        <source>印刷確認</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>測定の記録を保存するフォルダーを選んでください。</source>
+        <translation>Choose the folder where the records are kept.</translation>
+    </message>
+</context>
+<context>
+    <name>TrialResultDialog</name>
+    <message>
+        <source>反応した秒数</source>
+        <translation>Reaction time</translation>
+    </message>
+    <message>
+        <source>第１回目</source>
+        <translation>Trial 1</translation>
+    </message>
+    <message>
+        <source>m秒</source>
+        <translation>ms</translation>
+    </message>
+</context>
+<context>
+    <name>TrialWindow</name>
+    <message>
+        <source>反応エリア</source>
+        <translation>Response area</translation>
+    </message>
+    <message>
+        <source>
+すばやく左クリックしてください。
+５回、反応速度を測定します。
+
+では、[Start !]ボタンを押して、始めましょう。</source>
+        <translation>
+click the left button in the window at once.
+Your reaction is measured 5 times.
+
+Press the [Start !] button to begin.</translation>
     </message>
 </context>
 </TS>

@@ -26,7 +26,7 @@ FalseStartDialog::FalseStartDialog(SoundCues &sound, const QString &warningCue, 
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setLineWidth(5);
 
-    warning = new QLabel(QStringLiteral("フライング!!"), panel);
+    warning = new QLabel(tr("フライング!!"), panel);
     warning->setObjectName(QStringLiteral("warning"));
     warning->setFont(UiFont(FontMinchoP, 48, true));
     QPalette red = warning->palette();

@@ -10,7 +10,7 @@ LightTrialWindow::LightTrialWindow(Session &session, RunTable &table, SoundCues 
     : TrialWindow({StimulusKind::Light,
                    {640, 480},
                    QStringLiteral(":/pictures/meadow.bmp"),
-                   QStringLiteral("トラが出現したときに、ウィンドウの中で"),
+                   tr("トラが出現したときに、ウィンドウの中で"),
                    QColor(0, 255, 255),
                    63},
                   session, table, sound, recorder)
@@ -19,7 +19,7 @@ LightTrialWindow::LightTrialWindow(Session &session, RunTable &table, SoundCues 
     instructions->setGeometry(56, 15, 553, 161);
     tiger = new TigerPicture(this);
     tiger->setObjectName(QStringLiteral("tiger"));
-    tiger->setAccessibleName(QStringLiteral("トラ"));
+    tiger->setAccessibleName(tr("トラ"));
     tiger->setGeometry(152, 48, 257, 265);
     tiger->hide();
     connect(tiger, &PressArea::pressed, this, &LightTrialWindow::respondToPress);

@@ -7,7 +7,7 @@ SoundTrialWindow::SoundTrialWindow(Session &session, RunTable &table, SoundCues 
     : TrialWindow({StimulusKind::Sound,
                    {632, 446},
                    QStringLiteral(":/pictures/sky.bmp"),
-                   QStringLiteral("鳥の声がした時、ウィンドウの中で"),
+                   tr("鳥の声がした時、ウィンドウの中で"),
                    QColor(128, 0, 128),
                    53},
                   session, table, sound, recorder)

@@ -29,7 +29,7 @@ TrialResultDialog::TrialResultDialog(const QWidget *over)
     , m_over(over)
 {
     setObjectName(QStringLiteral("trialResult"));
-    setWindowTitle(QStringLiteral("反応した秒数"));
+    setWindowTitle(tr("反応した秒数"));
     setFixedSize(194, 116);
     setFont(UiFont(FontGothicP, 12));
 
@@ -38,13 +38,13 @@ TrialResultDialog::TrialResultDialog(const QWidget *over)
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setLineWidth(2);
 
-    trialLabel = new QLabel(QStringLiteral("第１回目"), panel);
+    trialLabel = new QLabel(tr("第１回目"), panel);
     trialLabel->setObjectName(QStringLiteral("trialLabel"));
     trialLabel->setFont(UiFont(FontMinchoP, 21, true));
     trialLabel->move(16, 8);
     trialLabel->adjustSize();
 
-    timeLabel = new QLabel(QStringLiteral("m秒"), panel);
+    timeLabel = new QLabel(tr("m秒"), panel);
     timeLabel->setObjectName(QStringLiteral("timeLabel"));
     timeLabel->setFont(UiFont(FontMinchoP, TimeFontPixels, true));
     QPalette pal = timeLabel->palette();

@@ -33,7 +33,7 @@ TrialWindow::TrialWindow(const TrialDesign &design, Session &session, RunTable &
 
     background = new StretchedPicture(design.background, this);
     background->setObjectName(QStringLiteral("background"));
-    background->setAccessibleName(QStringLiteral("反応エリア"));
+    background->setAccessibleName(tr("反応エリア"));
     connect(background, &PressArea::pressed, this, &TrialWindow::respondToPress);
 
     instructions = new QLabel(this);
@@ -45,7 +45,7 @@ TrialWindow::TrialWindow(const TrialDesign &design, Session &session, RunTable &
     instructions->setPalette(pal);
     instructions->setText(
         design.firstLine
-        + QStringLiteral(
+        + tr(
             "\nすばやく左クリックしてください。\n５回、反応速度を測定します。\n\nでは、[Start !]ボタンを押して、始めましょう。"));
 
     startButton = new QPushButton(QStringLiteral("Start !"), this);
