@@ -27,6 +27,13 @@ Sound times: %2</translation>
     </message>
 </context>
 <context>
+    <name>ClassOverview</name>
+    <message>
+        <source>音の方が速かった人：%1人中%2人</source>
+        <translation>Faster to sound: %2 of %1 pupils</translation>
+    </message>
+</context>
+<context>
     <name>ClassOverviewWindow</name>
     <message>
         <source>結果フォルダー %1</source>
@@ -69,6 +76,162 @@ Sound times: %2</translation>
 読み飛ばした行 %1、読めなかったファイル %2</source>
         <translation>
 Lines skipped: %1, files not read: %2</translation>
+    </message>
+    <message>
+        <source>%1：記録なし</source>
+        <translation>%1: no records</translation>
+    </message>
+    <message>
+        <source>%1：平均 %2 ms・中央値 %3 ms（%4人）</source>
+        <translation>%1: mean %2 ms, median %3 ms (%4 pupils)</translation>
+    </message>
+    <message>
+        <source>クラスの結果</source>
+        <translation>Class results</translation>
+    </message>
+    <message>
+        <source>期間の始め</source>
+        <translation>Start of the period</translation>
+    </message>
+    <message>
+        <source>期間の終わり</source>
+        <translation>End of the period</translation>
+    </message>
+    <message>
+        <source>学年</source>
+        <translation>Grade</translation>
+    </message>
+    <message>
+        <source>児童・生徒ごとの結果</source>
+        <translation>Results per pupil</translation>
+    </message>
+    <message>
+        <source>番号</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>氏名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>光 最速
+（ms）</source>
+        <translation>Light fastest
+(ms)</translation>
+    </message>
+    <message>
+        <source>光 中央値
+（ms）</source>
+        <translation>Light median
+(ms)</translation>
+    </message>
+    <message>
+        <source>音 最速
+（ms）</source>
+        <translation>Sound fastest
+(ms)</translation>
+    </message>
+    <message>
+        <source>音 中央値
+（ms）</source>
+        <translation>Sound median
+(ms)</translation>
+    </message>
+    <message>
+        <source>測定
+（回）</source>
+        <translation>Trials
+(count)</translation>
+    </message>
+    <message>
+        <source>フライング
+（回）</source>
+        <translation>Too soon
+(count)</translation>
+    </message>
+    <message>
+        <source>速すぎ
+（回）</source>
+        <translation>Too fast
+(count)</translation>
+    </message>
+    <message>
+        <source>遅すぎ
+（回）</source>
+        <translation>Too slow
+(count)</translation>
+    </message>
+    <message>
+        <source>%1〜%2 ms の試行から</source>
+        <translation>from trials of %1 to %2 ms</translation>
+    </message>
+    <message>
+        <source>その人の光の試行（%1〜%2 ms）の中央値</source>
+        <translation>the median of the pupil&apos;s light trials (%1 to %2 ms)</translation>
+    </message>
+    <message>
+        <source>その人の音の試行（%1〜%2 ms）の中央値</source>
+        <translation>the median of the pupil&apos;s sound trials (%1 to %2 ms)</translation>
+    </message>
+    <message>
+        <source>%1 ms 未満：刺激に反応したにしては速すぎる試行</source>
+        <translation>under %1 ms: too fast to be a reaction to the stimulus</translation>
+    </message>
+    <message>
+        <source>%1 ms を超えた：よそ見などで刺激を見ていなかった試行</source>
+        <translation>over %1 ms: the stimulus was missed, e.g. looking away</translation>
+    </message>
+    <message>
+        <source>中央値：その人の試行を速い順に並べた真ん中の値です。最速・中央値・クラスの数字には %1〜%2 ms の試行だけを使います。%1 ms 未満（速すぎ：刺激を待たずに押した）と %2 ms を超えた試行（遅すぎ：よそ見など）は回数だけ数えます。</source>
+        <translation>Median: the middle one of the pupil&apos;s trials in order of speed. The fastest, the median and the class figures use only trials of %1 to %2 ms. Trials under %1 ms (too fast: pressed without waiting for the stimulus) and over %2 ms (too slow: looking away and the like) are only counted.</translation>
+    </message>
+    <message>
+        <source>読み込み中…</source>
+        <translation>Reading…</translation>
+    </message>
+    <message>
+        <source>CSVに書き出す</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>印刷</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>期間</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>〜</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>光</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>音</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>&#x3000;&#x3000;数字に入れなかった試行：速すぎ %1回・遅すぎ %2回</source>
+        <translation>  Trials left out of the figures: too fast %1, too slow %2</translation>
+    </message>
+    <message>
+        <source>クラスの結果.csv</source>
+        <translation>class-results.csv</translation>
+    </message>
+    <message>
+        <source>%1 に書き出せませんでした</source>
+        <translation>Could not write %1</translation>
+    </message>
+    <message>
+        <source>印刷プレビュー</source>
+        <translation>Print preview</translation>
     </message>
 </context>
 <context>
@@ -151,6 +314,119 @@ Lines skipped: %1, files not read: %2</translation>
     <message>
         <source>ミルトア</source>
         <translation>Miltoa</translation>
+    </message>
+</context>
+<context>
+    <name>OverviewChart</name>
+    <message>
+        <source>光と音の反応時間（ひとりひとりの中央値）</source>
+        <translation>Light and sound reaction times (each pupil&apos;s median)</translation>
+    </message>
+    <message>
+        <source>ひとりひとり</source>
+        <translation>Pupils</translation>
+    </message>
+    <message>
+        <source>外れ値（箱から遠い人）</source>
+        <translation>Outliers (far from the box)</translation>
+    </message>
+    <message>
+        <source>クラスの平均</source>
+        <translation>Class mean</translation>
+    </message>
+    <message>
+        <source>光</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>音</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>反応時間（ms）</source>
+        <translation>Reaction time (ms)</translation>
+    </message>
+</context>
+<context>
+    <name>OverviewReportLayout</name>
+    <message>
+        <source>学年</source>
+        <translation>Grade</translation>
+    </message>
+    <message>
+        <source>番号</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>氏名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>光 最速</source>
+        <translation>Light fastest</translation>
+    </message>
+    <message>
+        <source>（ms）</source>
+        <translation>(ms)</translation>
+    </message>
+    <message>
+        <source>光 中央値</source>
+        <translation>Light median</translation>
+    </message>
+    <message>
+        <source>音 最速</source>
+        <translation>Sound fastest</translation>
+    </message>
+    <message>
+        <source>音 中央値</source>
+        <translation>Sound median</translation>
+    </message>
+    <message>
+        <source>測定</source>
+        <translation>Trials</translation>
+    </message>
+    <message>
+        <source>（回）</source>
+        <translation>(count)</translation>
+    </message>
+    <message>
+        <source>フライング</source>
+        <translation>Too soon</translation>
+    </message>
+    <message>
+        <source>速すぎ</source>
+        <translation>Too fast</translation>
+    </message>
+    <message>
+        <source>遅すぎ</source>
+        <translation>Too slow</translation>
+    </message>
+</context>
+<context>
+    <name>PairChart</name>
+    <message>
+        <source>ひとりひとりの光と音</source>
+        <translation>Each pupil&apos;s light and sound</translation>
+    </message>
+    <message>
+        <source>音が速い</source>
+        <translation>Sound faster</translation>
+    </message>
+    <message>
+        <source>光が速い・同じ</source>
+        <translation>Light faster or equal</translation>
+    </message>
+    <message>
+        <source>光＝音</source>
+        <translation>Light = sound</translation>
+    </message>
+    <message>
+        <source>光（ms）</source>
+        <translation>Light (ms)</translation>
+    </message>
+    <message>
+        <source>音（ms）</source>
+        <translation>Sound (ms)</translation>
     </message>
 </context>
 <context>

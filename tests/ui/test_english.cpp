@@ -1,15 +1,102 @@
 // The program in English: the language chosen from the desktop's languages,
-// and the compiled translation installed. This test runs in the English test
-// main (tests/CMakeLists.txt), which prepares the windows as main() does on an
-// English desktop.
+// and the windows a pupil and a teacher see, with no Japanese left in them
+// but the pupils' data and the stored words. This test runs in the English
+// test main (tests/CMakeLists.txt), which prepares the windows as main() does
+// on an English desktop.
 
+#include "app/AboutDialog.h"
 #include "app/MiltoaApplication.h"
+#include "app/TitleWindow.h"
+#include "results/ResultsTableWindow.h"
+#include "rules/IniFile.h"
+#include "rules/Paths.h"
+#include "rules/RecordStorage.h"
+#include "rules/RunDelivery.h"
+#include "rules/RunJournal.h"
+#include "rules/Session.h"
+#include "subject/FolderDialog.h"
+#include "subject/SubjectDialog.h"
+#include "trials/FalseStartDialog.h"
+#include "trials/LightTrialWindow.h"
+#include "trials/SoundTrialWindow.h"
+#include "trials/StretchedPicture.h"
+#include "trials/TigerPicture.h"
+#include "trials/TrialResultDialog.h"
 
+#include "FakeMessageBoxes.h"
+#include "FakeRunRecorder.h"
+#include "FakeSoundCues.h"
+#include "ModalHelpers.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The stored words a window shows as they are, whatever the language: the
+// grade box's grades (also named in the name field's hint) and the results
+// folder's default name, a folder on disk.
+const QStringList StoredWords = {QStringLiteral("１年"), QStringLiteral("２年"), QStringLiteral("３年"),
+                                 QStringLiteral("その他"), QStringLiteral("結果")};
+
+// Whether a text holds kana, kanji or full-width forms once the stored words
+// and the pupil's name are taken out.
+bool IsJapanese(QString text, const QString &pupil)
+{
+    static const QRegularExpression japanese(
+        QStringLiteral("[\\x{3000}-\\x{30ff}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+    for (const QString &word : StoredWords)
+        text.remove(word);
+    if (!pupil.isEmpty())
+        text.remove(pupil);
+    return text.contains(japanese);
+}
+
+// Every text of a window and its children that a person reads or hears
+// (titles, labels, buttons, hints, names for screen readers, list and grid
+// cells) that is still Japanese.
+QStringList JapaneseTexts(const QWidget *window, const QString &pupil = QString())
+{
+    QStringList texts;
+    QList<const QWidget *> widgets{window};
+    for (const QWidget *child : window->findChildren<QWidget *>())
+        widgets << child;
+    for (const QWidget *w : widgets) {
+        texts << w->windowTitle() << w->toolTip() << w->accessibleName() << w->accessibleDescription();
+        if (const auto *label = qobject_cast<const QLabel *>(w))
+            texts << label->text();
+        if (const auto *button = qobject_cast<const QAbstractButton *>(w))
+            texts << button->text();
+        if (const auto *line = qobject_cast<const QLineEdit *>(w))
+            texts << line->placeholderText();
+        if (const auto *box = qobject_cast<const QComboBox *>(w)) {
+            for (int i = 0; i < box->count(); ++i)
+                texts << box->itemText(i);
+        }
+        if (const auto *view = qobject_cast<const QAbstractItemView *>(w); view && view->model()) {
+            const QAbstractItemModel *model = view->model();
+            for (int row = 0; row < model->rowCount(); ++row)
+                for (int column = 0; column < model->columnCount(); ++column)
+                    texts << model->index(row, column).data().toString();
+        }
+    }
+    QStringList found;
+    for (const QString &text : std::as_const(texts))
+        if (IsJapanese(text, pupil))
+            found << text;
+    return found;
+}
 
 struct LanguageCase {
     QStringList uiLanguages;
@@ -44,6 +131,111 @@ TEST(English, TheCLocaleChoosesNoLanguage)
 TEST(English, TheCompiledTranslationIsInstalled)
 {
     EXPECT_EQ(QCoreApplication::translate("TitleWindow", "送っています"), QStringLiteral("sending"));
+}
+
+class EnglishWindows : public ::testing::Test
+{
+protected:
+    SettingsLocation settings() const
+    {
+        return {scratch.filePath(QStringLiteral("miltoa.ini")), WithTrailingSeparator(scratch.path()),
+                scratch.filePath(QStringLiteral("data"))};
+    }
+
+    const QString pupil = QStringLiteral("山田");
+    QTemporaryDir scratch;
+    Session session;
+    FakeMessageBoxes boxes;
+    FakeSoundCues sound;
+    FakeRunRecorder recorder;
+    FileRecordStorage files;
+    RunJournal journal{scratch.filePath(QStringLiteral("data")), files};
+    RunDelivery delivery{journal, files, QStringLiteral("PC-07"), 60000};
+};
+
+TEST_F(EnglishWindows, TheTitleMenuTheSubjectDialogAndTheirMessages)
+{
+    session.rosterDir = WithTrailingSeparator(scratch.path());
+    QStringList subjectTexts;
+    auto answered = OnNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<SubjectDialog *>(modal);
+        ASSERT_TRUE(dialog);
+        subjectTexts = JapaneseTexts(dialog);
+        QTest::sendKeyEvent(QTest::Click, dialog->nameField, Qt::Key_unknown, pupil, Qt::NoModifier);
+        QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+    });
+    TitleWindow title(session, boxes, sound, settings(), journal, delivery);
+    ASSERT_TRUE(*answered);
+    EXPECT_EQ(subjectTexts.join(u'|').toStdString(), "");
+    EXPECT_EQ(JapaneseTexts(&title).join(u'|').toStdString(), "");
+    EXPECT_EQ(title.windowTitle(), QStringLiteral("Miltoa"));
+    EXPECT_EQ(JapaneseTexts(&title.resultsTable(), pupil).join(u'|').toStdString(), "");
+
+    title.printResults();
+    ASSERT_FALSE(boxes.messages.empty());
+    for (const FakeMessageBoxes::Message &message : boxes.messages)
+        EXPECT_FALSE(IsJapanese(message.text, pupil)) << message.text.toStdString();
+}
+
+TEST_F(EnglishWindows, ALightRunItsResultItsFalseStartAndTheTable)
+{
+    session.run.currentRow = 1;
+    session.subject.studentName = pupil;
+    ResultsTableWindow table(session);
+    QPointer<LightTrialWindow> w = new LightTrialWindow(session, table, sound, recorder);
+    w->showTrialWindow();
+    EXPECT_EQ(JapaneseTexts(w).join(u'|').toStdString(), "");
+
+    QTest::mouseClick(w->startButton, Qt::LeftButton);
+    ASSERT_TRUE(w->waitTimer.isActive());
+    w->waitTimer.endNow();
+    QTRY_VERIFY(w->tiger->isVisible());
+    QStringList resultTexts;
+    QString trialLabel;
+    auto resultShown = OnNextModal([&](QWidget *modal) {
+        auto *result = qobject_cast<TrialResultDialog *>(modal);
+        ASSERT_TRUE(result);
+        resultTexts = JapaneseTexts(result);
+        trialLabel = result->trialLabel->text();
+        QTest::mouseClick(result->okButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->tiger, Qt::LeftButton);
+    ASSERT_TRUE(*resultShown);
+    EXPECT_EQ(resultTexts.join(u'|').toStdString(), "");
+    EXPECT_EQ(trialLabel, QStringLiteral("Trial 1"));
+
+    QStringList falseStartTexts;
+    auto flying = OnNextModal([&](QWidget *modal) {
+        ASSERT_TRUE(qobject_cast<FalseStartDialog *>(modal));
+        falseStartTexts = JapaneseTexts(modal);
+    });
+    QTest::mouseClick(w->background, Qt::MiddleButton);
+    ASSERT_TRUE(*flying);
+    EXPECT_EQ(falseStartTexts.join(u'|').toStdString(), "");
+
+    w->close();
+    QTRY_VERIFY(w.isNull());
+    EXPECT_EQ(JapaneseTexts(&table, pupil).join(u'|').toStdString(), "");
+    EXPECT_EQ(table.windowTitle(), QStringLiteral("Results: ") + pupil);
+}
+
+TEST_F(EnglishWindows, TheSoundTrialTheFolderDialogAndTheAboutBox)
+{
+    session.run.currentRow = 1;
+    ResultsTableWindow table(session);
+    QPointer<SoundTrialWindow> w = new SoundTrialWindow(session, table, sound, recorder);
+    w->showTrialWindow();
+    EXPECT_EQ(JapaneseTexts(w).join(u'|').toStdString(), "");
+    w->close();
+    QTRY_VERIFY(w.isNull());
+
+    FolderDialog folders;
+    folders.setStartFolder(scratch.filePath(QStringLiteral("none")));
+    folders.show();
+    EXPECT_EQ(JapaneseTexts(&folders).join(u'|').toStdString(), "");
+
+    AboutDialog about;
+    EXPECT_EQ(JapaneseTexts(&about).join(u'|').toStdString(), "");
 }
 
 } // namespace
