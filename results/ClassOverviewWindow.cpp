@@ -7,6 +7,7 @@
 #include "results/PairChart.h"
 #include "results/ResultsPrinter.h"
 #include "rules/AppError.h"
+#include "rules/OverviewReportLayout.h"
 #include "rules/RunRecord.h"
 #include "rules/TextRules.h"
 
@@ -59,15 +60,6 @@ public:
         return mine.toInt() < theirs.toInt();
     }
 };
-
-QString FigureText(const QString &kind, const std::optional<double> &mean,
-                   const std::optional<double> &median, size_t pupils)
-{
-    if (!mean)
-        return ClassOverviewWindow::tr("%1：記録なし").arg(kind);
-    return ClassOverviewWindow::tr("%1：平均 %2 ms・中央値 %3 ms（%4人）")
-        .arg(kind, QString::number(*mean, 'f', 0), QString::number(*median, 'f', 0), QString::number(pupils));
-}
 
 // The file (or the folder itself) and why it could not be read.
 QString UnreadableText(const UnreadableFile &file, const QString &folder)
@@ -359,9 +351,9 @@ void ClassOverviewWindow::refresh()
     pairedLabel->setText(PairedSentence(m_figures));
 
     QString text
-        = FigureText(tr("光"), m_figures.lightMean, m_figures.lightMedian, m_figures.lightFigures.size())
+        = KindFigures(tr("光"), m_figures.lightMean, m_figures.lightMedian, m_figures.lightFigures.size())
         + QStringLiteral("　　")
-        + FigureText(tr("音"), m_figures.soundMean, m_figures.soundMedian, m_figures.soundFigures.size());
+        + KindFigures(tr("音"), m_figures.soundMean, m_figures.soundMedian, m_figures.soundFigures.size());
     if (m_figures.tooFast > 0 || m_figures.lapses > 0)
         text += tr("　　数字に入れなかった試行：速すぎ %1回・遅すぎ %2回")
                     .arg(m_figures.tooFast)

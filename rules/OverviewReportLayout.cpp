@@ -20,15 +20,6 @@ QString DateText(const QDate &date)
     return date.toString(QStringLiteral("yyyy/MM/dd"));
 }
 
-QString KindFigures(const QString &kind, const std::optional<double> &mean,
-                    const std::optional<double> &median, size_t pupils)
-{
-    if (!mean || !median)
-        return tr("%1：記録なし").arg(kind);
-    return tr("%1：平均 %2 ms・中央値 %3 ms（%4人）")
-        .arg(kind, QString::number(*mean, 'f', 0), QString::number(*median, 'f', 0), QString::number(pupils));
-}
-
 QString Number(const std::optional<int> &value)
 {
     return value ? QString::number(*value) : QString();
@@ -37,6 +28,15 @@ QString Number(const std::optional<int> &value)
 const QString Measure = QStringLiteral("W");
 
 } // namespace
+
+QString KindFigures(const QString &kind, const std::optional<double> &mean,
+                    const std::optional<double> &median, size_t pupils)
+{
+    if (!mean || !median)
+        return tr("%1：記録なし").arg(kind);
+    return tr("%1：平均 %2 ms・中央値 %3 ms（%4人）")
+        .arg(kind, QString::number(*mean, 'f', 0), QString::number(*median, 'f', 0), QString::number(pupils));
+}
 
 QString ReportTitle(const QString &gradeText)
 {

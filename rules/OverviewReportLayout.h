@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct ClassReport {
@@ -38,6 +39,10 @@ constexpr int ReportMinTablePointSize = 6;
 QString ReportTitle(const QString &gradeText);
 // "期間：2026/12/01〜2026/12/14　　印刷日：2026/12/15".
 QString ReportDates(const QDate &from, const QDate &to, const QDate &printed);
+// One kind's class figures in words ("光：平均 … ms・中央値 … ms（N人）"), as
+// the report and the overview window say them.
+QString KindFigures(const QString &kind, const std::optional<double> &mean,
+                    const std::optional<double> &median, size_t pupils);
 // The class figures of each kind, what a pupil's figure is, and the trials
 // left out of every figure.
 QStringList ReportFigureLines(const ClassFigures &figures);
