@@ -148,8 +148,35 @@ class XFocus:
         return None
 
 
+class PressInjector:
+    """Presses through bench/press_injector.c: a RemoteDesktop session of its
+    own whose calls are written to the bus on its own thread right after its
+    clock read, instead of through Python's GDBus and its worker thread."""
+
+    def __init__(self, exe):
+        self.proc = subprocess.Popen([exe], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+        if self.proc.stdout.readline().strip() != "ready":
+            raise RuntimeError("the press injector did not start its session")
+
+    def button(self, pressed):
+        """As Desktop.button: the time the call left, and how long it took."""
+        self.proc.stdin.write("down\n" if pressed else "up\n")
+        self.proc.stdin.flush()
+        words = self.proc.stdout.readline().split()
+        return float(words[1]), float(words[2]) / 1000
+
+    def close(self):
+        self.proc.stdin.close()
+        self.proc.wait(5)
+
+
+def presser(desktop, injector_exe):
+    """What the trial presses go through: the injector when given."""
+    return PressInjector(injector_exe) if injector_exe else desktop
+
+
 class Robot:
-    def __init__(self, build, frames_exe, setup, seed):
+    def __init__(self, build, frames_exe, setup, seed, injector_exe=None):
         self.setup = setup
         folder = tempfile.mkdtemp(prefix="miltoa-desktop-timing-")
         self.trace = os.path.join(folder, "trace.txt")
@@ -157,6 +184,7 @@ class Robot:
         # Screenshots (a copy of every frame in the reader) only where the
         # windows have to be found on the screen.
         self.desktop = Desktop(frames_exe, dump=self.dump if setup == "wayland" else None)
+        self.presser = presser(self.desktop, injector_exe)
         self.program = driver.Program(folder=folder)
         env = dict(os.environ, MILTOA_TIMING_TRACE=self.trace)
         for key in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM"):
@@ -382,8 +410,8 @@ class Robot:
                 time.sleep(0.001)
             while time.monotonic() < onset + delay:
                 pass
-            pressed, took = self.desktop.button(True)
-            self.desktop.button(False)
+            pressed, took = self.presser.button(True)
+            self.presser.button(False)
             self.press_calls.append(took * 1000)
             truths.append((pressed - onset) * 1000)
             self.moments.append(("light", onset, pressed))
@@ -430,15 +458,18 @@ class Robot:
         self.parts = error_parts(self.trace, self.moments)["light"]
         self.sources = self.onset_sources()
         self.program.remove()
+        if self.presser is not self.desktop:
+            self.presser.close()
         self.desktop.close()
 
 
-def press_probe(frames_exe, probe_exe, presses, seed):
+def press_probe(frames_exe, probe_exe, presses, seed, injector_exe=None):
     """Presses on a native Wayland window of the bench's own and compares
     the stamp each press carries (wl_pointer's time, mutter's clock when it
     handled the injected press, whole ms) with the injection: what a native
     program that takes that stamp (as its middle millisecond) is off by."""
     desktop = Desktop(frames_exe)
+    pressing = presser(desktop, injector_exe)
     env = dict(os.environ, WAYLAND_DISPLAY=os.environ["WAYLAND_NAME"])
     env.pop("DISPLAY", None)
     probe = subprocess.Popen([probe_exe], env=env, stdout=subprocess.PIPE, text=True)
@@ -454,8 +485,8 @@ def press_probe(frames_exe, probe_exe, presses, seed):
         time.sleep(0.3)
         for _ in range(presses):
             seen = len(lines)
-            pressed, took = desktop.button(True)
-            desktop.button(False)
+            pressed, took = pressing.button(True)
+            pressing.button(False)
             calls.append(took * 1000)
             press = driver.wait_for(lambda: next((l for _, l in lines[seen:] if l[0] == "button" and l[2] == "1"),
                                                  None), 2, 0.002, "the probe's press")
@@ -479,6 +510,8 @@ def press_probe(frames_exe, probe_exe, presses, seed):
     finally:
         probe.terminate()
         probe.wait(5)
+        if pressing is not desktop:
+            pressing.close()
         desktop.close()
     result = {"press": stats(errors), "press_call": stats(calls)}
     if pts_lag:
@@ -494,8 +527,10 @@ REPORT_HEAD = """Ground truth and its error budget:
   when the screen changed, at most 60 a second; a frame closer than 16.7 ms to the one before would be held
   back and stamped late, so the gap to the frame before the tiger is printed (seconds of still meadow: no
   frame held back); a frame mutter could not hand over would show as a tiger seen only at a later change.
-- press: the clock read just before the press is handed to the session bus for mutter's RemoteDesktop
-  service; the bus and mutter's handling follow. Through Xwayland the program's stamp of the press is seen
+- press: the clock read just before the press is written to the session bus for mutter's RemoteDesktop
+  service (by bench/press_injector.c on its own thread; with DESKTOP_PRESSES=gdbus, before Python's GDBus
+  hands it to its worker thread, which writes it some time later); the bus daemon and mutter's handling
+  follow. Through Xwayland the program's stamp of the press is seen
   (XInput 2 raw events) and so the press error; natively the probe measures wl_pointer's stamp, the one a
   native program takes, on a window of the bench's.
 - reported times are whole milliseconds (rounded once), and the press stamp is a whole millisecond: these
@@ -579,12 +614,15 @@ def main():
     ap.add_argument("--probe-json", help="with --compare: the native press probe's figures")
     ap.add_argument("--head", action="store_true", help="print the truth's error budget")
     ap.add_argument("--press-probe", metavar="EXE", help="only press on this native window N times (--light)")
+    ap.add_argument("--injector", metavar="EXE",
+                    help="press through bench/press_injector.c rather than Python's GDBus")
     args = ap.parse_args()
     if args.head:
         print(REPORT_HEAD)
         return
     if args.press_probe:
-        r = press_probe(os.path.abspath(args.frames_exe), os.path.abspath(args.press_probe), args.light, args.seed)
+        r = press_probe(os.path.abspath(args.frames_exe), os.path.abspath(args.press_probe), args.light, args.seed,
+                        args.injector)
         p, c = r["press"], r["press_call"]
         print(f"native press stamp (wl_pointer's time + 0.5 ms) - injection, {p['n']} presses on the bench's own "
               f"window: mean {p['mean_ms']:+.2f} ms, SD {p['sd_ms']:.2f}, min {p['min_ms']:+.2f}, "
@@ -604,7 +642,7 @@ def main():
         return
 
     driver.BUILD = os.path.abspath(args.build)
-    robot = Robot(driver.BUILD, os.path.abspath(args.frames_exe), args.setup, args.seed)
+    robot = Robot(driver.BUILD, os.path.abspath(args.frames_exe), args.setup, args.seed, args.injector)
     try:
         robot.start()
         robot.collect(args.light)

@@ -15,7 +15,7 @@ BUILD="${2:-$ROOT/build-bench}"
 
 # The tests' packages and, for the screencast reader, Xwayland and PipeWire's
 # client headers.
-"$ROOT/scripts/setup.sh" xwayland libpipewire-0.3-dev gcc
+"$ROOT/scripts/setup.sh" xwayland libpipewire-0.3-dev libdbus-1-dev gcc
 if [ -z "${2:-}" ] || [ ! -x "$BUILD/miltoa" ]; then
   "$ROOT/scripts/build.sh" "$BUILD"
 fi
@@ -27,6 +27,15 @@ start_desktop
 FRAMES="$DESKTOP_DIR/screencast_frames"
 # shellcheck disable=SC2046 # pkg-config's flags are words
 gcc -O2 -Wall -std=gnu11 -o "$FRAMES" "$ROOT/bench/screencast_frames.c" $(pkg-config --cflags --libs libpipewire-0.3)
+# The presses leave from a C program of the bench's own, the clock read just
+# before each call is written to the bus (DESKTOP_PRESSES=gdbus: from Python's
+# GDBus, as before, whose worker thread sends the call some time later).
+INJECT=()
+if [ "${DESKTOP_PRESSES:-c}" = c ]; then
+  # shellcheck disable=SC2046
+  gcc -O2 -Wall -std=gnu11 -o "$DESKTOP_DIR/press_injector" "$ROOT/bench/press_injector.c" $(pkg-config --cflags --libs dbus-1)
+  INJECT=(--injector "$DESKTOP_DIR/press_injector")
+fi
 # The native press probe: a Wayland window of the bench's own.
 PROBE="$DESKTOP_DIR/wayland_press_probe"
 PROTOCOLS=/usr/share/wayland-protocols/stable
@@ -45,13 +54,13 @@ echo "mutter $(mutter --version | head -n1 | awk '{print $2}'), Xwayland on $XWA
 for setup in ${DESKTOP_SETUPS:-xwayland wayland}; do
   for run in 1 2; do
     echo "== $setup, bench run $run (load $(cut -d' ' -f1-3 /proc/loadavg))"
-    /usr/bin/python3 "$ROOT/bench/desktop_timing.py" "$BUILD" "$FRAMES" --setup "$setup" --light "$TRIALS" \
+    /usr/bin/python3 "$ROOT/bench/desktop_timing.py" "$BUILD" "$FRAMES" --setup "$setup" --light "$TRIALS" "${INJECT[@]}" \
       --seed "$run" --json "$DESKTOP_DIR/$setup-run$run.json" 2>"$DESKTOP_DIR/$setup-run$run.log" \
       || { echo "$setup run $run failed:" >&2; tail -n 20 "$DESKTOP_DIR/$setup-run$run.log" >&2; }
   done
   if [ "$setup" = wayland ]; then
     echo "== the press's path and the truth's, natively (the bench's own window)"
-    /usr/bin/python3 "$ROOT/bench/desktop_timing.py" "$BUILD" "$FRAMES" --press-probe "$PROBE" --light 30 \
+    /usr/bin/python3 "$ROOT/bench/desktop_timing.py" "$BUILD" "$FRAMES" --press-probe "$PROBE" --light 30 "${INJECT[@]}" \
       --json "$DESKTOP_DIR/probe.json" 2>"$DESKTOP_DIR/probe.log" \
       || { echo "the press probe failed:" >&2; tail -n 20 "$DESKTOP_DIR/probe.log" >&2; }
   fi
