@@ -6,7 +6,8 @@
 # Source it, then call start_desktop; stop_desktop ends them all.
 # Sets DESKTOP_DIR, XDG_RUNTIME_DIR, DBUS_SESSION_BUS_ADDRESS,
 # WAYLAND_NAME (the compositor's socket name), XWAYLAND_DISPLAY and
-# XWAYLAND_AUTHORITY.
+# XWAYLAND_AUTHORITY. build_desktop_tools builds the bench's own programs
+# into DESKTOP_DIR and sets DESKTOP_FRAMES, DESKTOP_INJECTOR, DESKTOP_PROBE.
 
 DESKTOP_DIR=""
 DESKTOP_PIDS=()
@@ -78,4 +79,25 @@ stop_desktop() {
   DESKTOP_PIDS=()
   [ -n "$DESKTOP_DIR" ] && rm -rf "$DESKTOP_DIR"
   DESKTOP_DIR=""
+}
+
+# The bench's own programs: the screencast reader, the press injector and the
+# native press probe (a Wayland window of the bench's own).
+build_desktop_tools() { # project root
+  local root="$1" protocol name protocols=/usr/share/wayland-protocols/stable
+  DESKTOP_FRAMES="$DESKTOP_DIR/screencast_frames"
+  DESKTOP_INJECTOR="$DESKTOP_DIR/press_injector"
+  DESKTOP_PROBE="$DESKTOP_DIR/wayland_press_probe"
+  # shellcheck disable=SC2046 # pkg-config's flags are words
+  gcc -O2 -Wall -std=gnu11 -o "$DESKTOP_FRAMES" "$root/bench/screencast_frames.c" $(pkg-config --cflags --libs libpipewire-0.3)
+  # shellcheck disable=SC2046
+  gcc -O2 -Wall -std=gnu11 -o "$DESKTOP_INJECTOR" "$root/bench/press_injector.c" $(pkg-config --cflags --libs dbus-1)
+  for protocol in xdg-shell/xdg-shell presentation-time/presentation-time; do
+    name="$(basename "$protocol")"
+    wayland-scanner client-header "$protocols/$protocol.xml" "$DESKTOP_DIR/$name-client-protocol.h"
+    wayland-scanner private-code "$protocols/$protocol.xml" "$DESKTOP_DIR/$name-protocol.c"
+  done
+  # shellcheck disable=SC2046
+  gcc -O2 -Wall -std=gnu11 -I"$DESKTOP_DIR" -o "$DESKTOP_PROBE" "$root/bench/wayland_press_probe.c" \
+    "$DESKTOP_DIR/xdg-shell-protocol.c" "$DESKTOP_DIR/presentation-time-protocol.c" $(pkg-config --cflags --libs wayland-client)
 }

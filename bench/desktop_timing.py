@@ -477,7 +477,7 @@ def press_probe(frames_exe, probe_exe, presses, seed, injector_exe=None):
     threading.Thread(target=lambda: [lines.append((time.monotonic(), l.split())) for l in probe.stdout],
                      daemon=True).start()
     rng = random.Random(seed)
-    errors, calls, pts_lag = [], [], []
+    errors, calls, pts_lag, stamped = [], [], [], []
     try:
         driver.wait_for(lambda: any(l[0] == "ready" for _, l in lines), 10, 0.05, "the probe's window")
         time.sleep(1.0)
@@ -494,6 +494,7 @@ def press_probe(frames_exe, probe_exe, presses, seed, injector_exe=None):
             ms_now = int(time.monotonic() * 1000)
             age = (ms_now - stamp) % 2**32
             errors.append((ms_now - age) + 0.5 - pressed * 1000)
+            stamped.append((pressed, errors[-1]))
             # The probe shows the other grey at each press: mutter's
             # presentation time for it against the screencast frame's pts.
             shown = driver.wait_for(lambda: next((l for _, l in lines[seen:] if l[0] in ("presented", "discarded")),
@@ -513,7 +514,7 @@ def press_probe(frames_exe, probe_exe, presses, seed, injector_exe=None):
         if pressing is not desktop:
             pressing.close()
         desktop.close()
-    result = {"press": stats(errors), "press_call": stats(calls)}
+    result = {"press": stats(errors), "press_call": stats(calls), "presses": stamped}
     if pts_lag:
         result["pts_after_presented"] = stats(pts_lag)
     return result
@@ -590,14 +591,16 @@ def compare(setup, a_path, b_path, probe_path=None):
     verdict = "agree" if d <= 0.5 else "DISAGREE (the machine was not quiet, or the error is not steady: see SD)"
     print(f"{setup} light: bias {a['light']['mean_ms']:+.2f} ms vs {b['light']['mean_ms']:+.2f} ms, "
           f"difference {d:.2f} ms: {verdict}")
-    if (setup == "wayland" and probe_path and os.path.exists(probe_path)
-            and all(r.get("onsets_from_clock") == 0 and "presented_after_commit" in r for r in (a, b))):
-        # Natively the program's press stamp is wl_pointer's time, which the
-        # probe measured: the rest of the error is the onset's.
-        press = json.load(open(probe_path))["press"]["mean_ms"]
-        bias = (a["light"]["mean_ms"] + b["light"]["mean_ms"]) / 2
-        print(f"{setup} light: of the bias {bias:+.2f} ms, the press stamp (the probe's) {press:+.2f} ms, so the "
-              f"onset (program's - first frame with the tiger) {press - bias:+.2f} ms")
+    if all("program_press" in r for r in (a, b)):
+        # The program's own trace splits the bias into its onset and its
+        # press stamp, trial by trial.
+        onset = (a["program_onset"]["mean_ms"] + b["program_onset"]["mean_ms"]) / 2
+        press = (a["program_press"]["mean_ms"] + b["program_press"]["mean_ms"]) / 2
+        print(f"{setup} light: from the program's timing trace, its onset - the first frame with the tiger "
+              f"{onset:+.2f} ms, its press stamp - the injection {press:+.2f} ms (both runs)")
+    if setup == "wayland" and probe_path and os.path.exists(probe_path):
+        probe = json.load(open(probe_path))["press"]["mean_ms"]
+        print(f"{setup}: the same stamp on the bench's own window (the probe): {probe:+.2f} ms after the injection")
 
 
 def main():
@@ -664,6 +667,7 @@ def main():
     if robot.parts:
         result["program_onset"] = stats([onset for onset, _ in robot.parts])
         result["program_press"] = stats([press for _, press in robot.parts])
+        result["presses"] = [(pressed, press) for (_, _, pressed), (_, press) in zip(robot.moments, robot.parts)]
     if robot.lateness:
         result["wait_late"] = stats(robot.lateness)
     if robot.timer_late:

@@ -24,29 +24,16 @@ fi
 source "$ROOT/bench/desktop_services.sh"
 trap stop_desktop EXIT
 start_desktop
-FRAMES="$DESKTOP_DIR/screencast_frames"
-# shellcheck disable=SC2046 # pkg-config's flags are words
-gcc -O2 -Wall -std=gnu11 -o "$FRAMES" "$ROOT/bench/screencast_frames.c" $(pkg-config --cflags --libs libpipewire-0.3)
-# The presses leave from a C program of the bench's own, the clock read just
-# before each call is written to the bus (DESKTOP_PRESSES=gdbus: from Python's
-# GDBus, as before, whose worker thread sends the call some time later).
+build_desktop_tools "$ROOT"
+FRAMES="$DESKTOP_FRAMES"
+PROBE="$DESKTOP_PROBE"
+# The presses leave from bench/press_injector.c, the clock read just before
+# each call is written to the bus (DESKTOP_PRESSES=gdbus: from Python's GDBus,
+# as before, whose worker thread sends the call some time later).
 INJECT=()
 if [ "${DESKTOP_PRESSES:-c}" = c ]; then
-  # shellcheck disable=SC2046
-  gcc -O2 -Wall -std=gnu11 -o "$DESKTOP_DIR/press_injector" "$ROOT/bench/press_injector.c" $(pkg-config --cflags --libs dbus-1)
-  INJECT=(--injector "$DESKTOP_DIR/press_injector")
+  INJECT=(--injector "$DESKTOP_INJECTOR")
 fi
-# The native press probe: a Wayland window of the bench's own.
-PROBE="$DESKTOP_DIR/wayland_press_probe"
-PROTOCOLS=/usr/share/wayland-protocols/stable
-for protocol in xdg-shell/xdg-shell presentation-time/presentation-time; do
-  name="$(basename "$protocol")"
-  wayland-scanner client-header "$PROTOCOLS/$protocol.xml" "$DESKTOP_DIR/$name-client-protocol.h"
-  wayland-scanner private-code "$PROTOCOLS/$protocol.xml" "$DESKTOP_DIR/$name-protocol.c"
-done
-# shellcheck disable=SC2046
-gcc -O2 -Wall -std=gnu11 -I"$DESKTOP_DIR" -o "$PROBE" "$ROOT/bench/wayland_press_probe.c" \
-  "$DESKTOP_DIR/xdg-shell-protocol.c" "$DESKTOP_DIR/presentation-time-protocol.c" $(pkg-config --cflags --libs wayland-client)
 
 echo "mutter $(mutter --version | head -n1 | awk '{print $2}'), Xwayland on $XWAYLAND_DISPLAY, Wayland socket $WAYLAND_NAME;" \
   "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
