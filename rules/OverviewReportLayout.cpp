@@ -10,11 +10,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("OverviewReport", text);
-}
-
 QString DateText(const QDate &date)
 {
     return date.toString(QStringLiteral("yyyy/MM/dd"));
@@ -33,33 +28,43 @@ QString KindFigures(const QString &kind, const std::optional<double> &mean,
                     const std::optional<double> &median, size_t pupils)
 {
     if (!mean || !median)
-        return tr("%1：記録なし").arg(kind);
-    return tr("%1：平均 %2 ms・中央値 %3 ms（%4人）")
+        return QCoreApplication::translate("OverviewReport", "%1：記録なし").arg(kind);
+    return QCoreApplication::translate("OverviewReport", "%1：平均 %2 ms・中央値 %3 ms（%4人）")
         .arg(kind, QString::number(*mean, 'f', 0), QString::number(*median, 'f', 0), QString::number(pupils));
 }
 
 QString ReportTitle(const QString &gradeText)
 {
-    return tr("クラスの結果　学年：%1").arg(gradeText.isEmpty() ? tr("すべて") : gradeText);
+    return QCoreApplication::translate("OverviewReport", "クラスの結果　学年：%1")
+        .arg(gradeText.isEmpty() ? QCoreApplication::translate("OverviewReport", "すべて") : gradeText);
 }
 
 QString ReportDates(const QDate &from, const QDate &to, const QDate &printed)
 {
-    const QString period = from == to ? DateText(from) : tr("%1〜%2").arg(DateText(from), DateText(to));
-    return tr("期間：%1　　印刷日：%2").arg(period, DateText(printed));
+    const QString period = from == to
+        ? DateText(from)
+        : QCoreApplication::translate("OverviewReport", "%1〜%2").arg(DateText(from), DateText(to));
+    return QCoreApplication::translate("OverviewReport", "期間：%1　　印刷日：%2")
+        .arg(period, DateText(printed));
 }
 
 QStringList ReportFigureLines(const ClassFigures &figures)
 {
-    return {
-        KindFigures(tr("光"), figures.lightMean, figures.lightMedian, figures.lightFigures.size()),
-        KindFigures(tr("音"), figures.soundMean, figures.soundMedian, figures.soundFigures.size()),
-        tr("一人ひとりの値は、その人の %1 ms以上 %2 ms以下の試行の中央値です。").arg(TooFastMs).arg(LapseMs),
-        tr("どの値にも入れなかった試行：%1 ms未満（速すぎ）%2回、%3 ms超（見ていなかった）%4回")
-            .arg(TooFastMs)
-            .arg(figures.tooFast)
-            .arg(LapseMs)
-            .arg(figures.lapses)};
+    return {KindFigures(QCoreApplication::translate("OverviewReport", "光"), figures.lightMean,
+                        figures.lightMedian, figures.lightFigures.size()),
+            KindFigures(QCoreApplication::translate("OverviewReport", "音"), figures.soundMean,
+                        figures.soundMedian, figures.soundFigures.size()),
+            QCoreApplication::translate("OverviewReport",
+                                        "一人ひとりの値は、その人の %1 ms以上 %2 ms以下の試行の中央値です。")
+                .arg(TooFastMs)
+                .arg(LapseMs),
+            QCoreApplication::translate(
+                "OverviewReport",
+                "どの値にも入れなかった試行：%1 ms未満（速すぎ）%2回、%3 ms超（見ていなかった）%4回")
+                .arg(TooFastMs)
+                .arg(figures.tooFast)
+                .arg(LapseMs)
+                .arg(figures.lapses)};
 }
 
 QString ReportPageNumber(int page, int pages)
@@ -72,27 +77,39 @@ OverviewReportLayout::OverviewReportLayout(const ClassReport &report, PrintCanva
     , m_canvas(canvas)
 {
     if (report.gradeText.isEmpty())
-        m_columns.push_back({{tr("学年")}, [](const PupilSummary &p) { return p.gradeText; }, true});
-    m_columns.push_back({{tr("番号")}, [](const PupilSummary &p) {
+        m_columns.push_back({{QCoreApplication::translate("OverviewReport", "学年")},
+                             [](const PupilSummary &p) { return p.gradeText; },
+                             true});
+    m_columns.push_back({{QCoreApplication::translate("OverviewReport", "番号")}, [](const PupilSummary &p) {
                              return p.studentNo ? QString::number(p.studentNo) : QString();
                          }});
-    m_columns.push_back({{tr("氏名")}, [](const PupilSummary &p) { return p.name; }, true});
-    m_columns.push_back(
-        {{tr("光 最速"), tr("（ms）")}, [](const PupilSummary &p) { return Number(p.lightBest); }});
-    m_columns.push_back(
-        {{tr("光 中央値"), tr("（ms）")}, [](const PupilSummary &p) { return Number(p.lightFigure); }});
-    m_columns.push_back(
-        {{tr("音 最速"), tr("（ms）")}, [](const PupilSummary &p) { return Number(p.soundBest); }});
-    m_columns.push_back(
-        {{tr("音 中央値"), tr("（ms）")}, [](const PupilSummary &p) { return Number(p.soundFigure); }});
-    m_columns.push_back(
-        {{tr("測定"), tr("（回）")}, [](const PupilSummary &p) { return QString::number(p.runs); }});
-    m_columns.push_back({{tr("フライング"), tr("（回）")},
+    m_columns.push_back({{QCoreApplication::translate("OverviewReport", "氏名")},
+                         [](const PupilSummary &p) { return p.name; },
+                         true});
+    m_columns.push_back({{QCoreApplication::translate("OverviewReport", "光 最速"),
+                          QCoreApplication::translate("OverviewReport", "（ms）")},
+                         [](const PupilSummary &p) { return Number(p.lightBest); }});
+    m_columns.push_back({{QCoreApplication::translate("OverviewReport", "光 中央値"),
+                          QCoreApplication::translate("OverviewReport", "（ms）")},
+                         [](const PupilSummary &p) { return Number(p.lightFigure); }});
+    m_columns.push_back({{QCoreApplication::translate("OverviewReport", "音 最速"),
+                          QCoreApplication::translate("OverviewReport", "（ms）")},
+                         [](const PupilSummary &p) { return Number(p.soundBest); }});
+    m_columns.push_back({{QCoreApplication::translate("OverviewReport", "音 中央値"),
+                          QCoreApplication::translate("OverviewReport", "（ms）")},
+                         [](const PupilSummary &p) { return Number(p.soundFigure); }});
+    m_columns.push_back({{QCoreApplication::translate("OverviewReport", "測定"),
+                          QCoreApplication::translate("OverviewReport", "（回）")},
+                         [](const PupilSummary &p) { return QString::number(p.runs); }});
+    m_columns.push_back({{QCoreApplication::translate("OverviewReport", "フライング"),
+                          QCoreApplication::translate("OverviewReport", "（回）")},
                          [](const PupilSummary &p) { return QString::number(p.falseStarts); }});
-    m_columns.push_back(
-        {{tr("速すぎ"), tr("（回）")}, [](const PupilSummary &p) { return QString::number(p.tooFast); }});
-    m_columns.push_back(
-        {{tr("遅すぎ"), tr("（回）")}, [](const PupilSummary &p) { return QString::number(p.lapses); }});
+    m_columns.push_back({{QCoreApplication::translate("OverviewReport", "速すぎ"),
+                          QCoreApplication::translate("OverviewReport", "（回）")},
+                         [](const PupilSummary &p) { return QString::number(p.tooFast); }});
+    m_columns.push_back({{QCoreApplication::translate("OverviewReport", "遅すぎ"),
+                          QCoreApplication::translate("OverviewReport", "（回）")},
+                         [](const PupilSummary &p) { return QString::number(p.lapses); }});
 
     m_left = mm(10, false);
     m_right = canvas.pageWidth() - m_left;

@@ -4,7 +4,6 @@
 #include "rules/TextRules.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -145,27 +144,28 @@ std::optional<std::vector<RosterEntry>> RosterEntries(QIODevice &device, bool is
     return entries;
 }
 
-RosterLoad ReadRoster(QIODevice &device, const std::function<bool()> &rewind,
-                      const std::function<QString()> &errorText)
+RosterLoad ReadFailed(RosterLoad load, const QIODevice &device)
+{
+    load.status = RosterStatus::ReadError;
+    load.problem = RosterProblem::ReadFailed;
+    load.systemReason = device.errorString();
+    return load;
+}
+
+RosterLoad ReadRoster(QIODevice &device, const std::function<bool()> &rewind)
 {
     RosterLoad load;
     const RosterSurvey survey = SurveyRoster(device);
     load.count = survey.count;
-    if (survey.readFailed) {
-        load.status = RosterStatus::ReadError;
-        load.error = errorText();
-        return load;
-    }
+    if (survey.readFailed)
+        return ReadFailed(std::move(load), device);
     if (!survey.isCsv) {
         load.status = RosterStatus::NotCsv;
         return load;
     }
     std::optional<std::vector<RosterEntry>> entries;
-    if (!rewind() || !(entries = RosterEntries(device, survey.isUtf8))) {
-        load.status = RosterStatus::ReadError;
-        load.error = errorText();
-        return load;
-    }
+    if (!rewind() || !(entries = RosterEntries(device, survey.isUtf8)))
+        return ReadFailed(std::move(load), device);
     load.entries = std::move(*entries);
     return load;
 }
@@ -177,11 +177,6 @@ std::optional<QString> RosterFileName(const QString &rosterDir, const QString &g
     if (gradeText == OtherGrade)
         return std::nullopt;
     return rosterDir + gradeText + QStringLiteral(".dat");
-}
-
-QString NotCsvMessage()
-{
-    return QCoreApplication::translate("Roster", "この名簿ファイルは、CSVファイルではありません。");
 }
 
 bool RosterFileExists(const QString &path)
@@ -212,23 +207,21 @@ RosterLoad LoadRosterFile(const QString &path)
     failed.status = RosterStatus::ReadError;
     const QFileInfo info(path);
     if (!info.exists()) {
-        failed.error = QCoreApplication::translate("Roster", "ファイルがありません");
+        failed.problem = RosterProblem::Missing;
         return failed;
     }
     if (!info.isFile()) {
-        failed.error = QCoreApplication::translate("Roster", "ふつうのファイルではありません");
+        failed.problem = RosterProblem::NotAFile;
         return failed;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        failed.error = file.error() == QFileDevice::PermissionsError
-            ? QCoreApplication::translate("Roster", "読み取りが許可されていません")
-            : QCoreApplication::translate("Roster", "開けません");
+        failed.problem = file.error() == QFileDevice::PermissionsError ? RosterProblem::NotPermitted
+                                                                       : RosterProblem::CannotOpen;
+        failed.systemReason = file.errorString();
         return failed;
     }
-    return ReadRoster(
-        file, [&file] { return file.seek(0); },
-        [] { return QCoreApplication::translate("Roster", "読み取り中にエラーが起きました"); });
+    return ReadRoster(file, [&file] { return file.seek(0); });
 }
 
 RosterLoad ParseRoster(const QByteArray &bytes)
@@ -236,8 +229,7 @@ RosterLoad ParseRoster(const QByteArray &bytes)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return ReadRoster(
-        buffer, [&buffer] { return buffer.seek(0); }, [&buffer] { return buffer.errorString(); });
+    return ReadRoster(buffer, [&buffer] { return buffer.seek(0); });
 }
 
 std::int32_t RosterNumberValue(const QString &text)

@@ -12,7 +12,6 @@
 
 inline const QString OtherGrade = QStringLiteral("その他");
 // Said when a roster file turns out not to be a CSV file.
-QString NotCsvMessage();
 
 // The roster file of a grade text, or none for "その他".
 std::optional<QString> RosterFileName(const QString &rosterDir, const QString &gradeText);
@@ -31,11 +30,15 @@ struct RosterEntry {
 
 enum class RosterStatus { Loaded, NotCsv, ReadError };
 
+// Why a roster could not be read; the dialog words it for the teacher.
+enum class RosterProblem { None, Missing, NotAFile, NotPermitted, CannotOpen, ReadFailed };
+
 struct RosterLoad {
     RosterStatus status = RosterStatus::Loaded;
     std::int32_t count = 0;           // lines with a comma up to the stop point
     std::vector<RosterEntry> entries; // the entries a typed number can find
-    QString error;                    // for ReadError: why, in Japanese
+    RosterProblem problem = RosterProblem::None; // for ReadError
+    QString systemReason; // for ReadError: the system's own words, when it gave any
 };
 
 // Reads a roster file. Of several lines with the same number only the first

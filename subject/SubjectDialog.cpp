@@ -133,16 +133,37 @@ void SubjectDialog::gradeChanged()
         applyFocusRules();
 }
 
+QString SubjectDialog::problemText(const RosterLoad &load)
+{
+    QString text;
+    switch (load.problem) {
+    case RosterProblem::Missing:
+        return tr("ファイルがありません");
+    case RosterProblem::NotAFile:
+        return tr("ふつうのファイルではありません");
+    case RosterProblem::NotPermitted:
+        return tr("読み取りが許可されていません");
+    case RosterProblem::CannotOpen:
+        text = tr("開けません");
+        break;
+    case RosterProblem::ReadFailed:
+    case RosterProblem::None:
+        text = tr("読み取り中にエラーが起きました");
+        break;
+    }
+    return load.systemReason.isEmpty() ? text : tr("%1（%2）").arg(text, load.systemReason);
+}
+
 bool SubjectDialog::loadRoster()
 {
     RosterLoad load = LoadRosterFile(m_rosterFile);
     switch (load.status) {
     case RosterStatus::NotCsv:
-        m_messages.showNotice(NotCsvMessage(), this);
+        m_messages.showNotice(tr("この名簿ファイルは、CSVファイルではありません。"), this);
         return false;
     case RosterStatus::ReadError:
         m_messages.showError(tr("名簿ファイルを読み込めません（%1）: %2")
-                                 .arg(QDir::toNativeSeparators(m_rosterFile), load.error),
+                                 .arg(QDir::toNativeSeparators(m_rosterFile), problemText(load)),
                              this);
         return false;
     case RosterStatus::Loaded:

@@ -58,6 +58,7 @@ private:
     bool mayClose();
     void applyFocusRules();
     bool loadRoster();
+    static QString problemText(const RosterLoad &load);
 
     Session &m_session;
     MessageBoxes &m_messages;

@@ -78,14 +78,6 @@ Sound times: %2</translation>
 Lines skipped: %1, files not read: %2</translation>
     </message>
     <message>
-        <source>%1：記録なし</source>
-        <translation>%1: no records</translation>
-    </message>
-    <message>
-        <source>%1：平均 %2 ms・中央値 %3 ms（%4人）</source>
-        <translation>%1: mean %2 ms, median %3 ms (%4 pupils)</translation>
-    </message>
-    <message>
         <source>クラスの結果</source>
         <translation>Class results</translation>
     </message>
@@ -348,7 +340,47 @@ Lines skipped: %1, files not read: %2</translation>
     </message>
 </context>
 <context>
-    <name>OverviewReportLayout</name>
+    <name>OverviewReport</name>
+    <message>
+        <source>%1：記録なし</source>
+        <translation>%1: no records</translation>
+    </message>
+    <message>
+        <source>%1：平均 %2 ms・中央値 %3 ms（%4人）</source>
+        <translation>%1: mean %2 ms, median %3 ms (%4 pupils)</translation>
+    </message>
+    <message>
+        <source>クラスの結果&#x3000;学年：%1</source>
+        <translation>Class results    Grade: %1</translation>
+    </message>
+    <message>
+        <source>すべて</source>
+        <translation>all</translation>
+    </message>
+    <message>
+        <source>%1〜%2</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>期間：%1&#x3000;&#x3000;印刷日：%2</source>
+        <translation>Period: %1    Printed: %2</translation>
+    </message>
+    <message>
+        <source>光</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>音</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>一人ひとりの値は、その人の %1 ms以上 %2 ms以下の試行の中央値です。</source>
+        <translation>Each pupil's figure is the median of their trials from %1 ms to %2 ms.</translation>
+    </message>
+    <message>
+        <source>どの値にも入れなかった試行：%1 ms未満（速すぎ）%2回、%3 ms超（見ていなかった）%4回</source>
+        <translation>Trials left out of every figure: under %1 ms (too fast) %2, over %3 ms (not watching) %4</translation>
+    </message>
     <message>
         <source>学年</source>
         <translation>Grade</translation>
@@ -441,33 +473,6 @@ Lines skipped: %1, files not read: %2</translation>
     <message>
         <source>反応結果</source>
         <translation>Results</translation>
-    </message>
-</context>
-<context>
-    <name>Roster</name>
-    <message>
-        <source>この名簿ファイルは、CSVファイルではありません。</source>
-        <translation>This roster file is not a CSV file.</translation>
-    </message>
-    <message>
-        <source>ファイルがありません</source>
-        <translation>the file does not exist</translation>
-    </message>
-    <message>
-        <source>ふつうのファイルではありません</source>
-        <translation>not an ordinary file</translation>
-    </message>
-    <message>
-        <source>読み取りが許可されていません</source>
-        <translation>reading is not permitted</translation>
-    </message>
-    <message>
-        <source>開けません</source>
-        <translation>it cannot be opened</translation>
-    </message>
-    <message>
-        <source>読み取り中にエラーが起きました</source>
-        <translation>an error occurred while reading</translation>
     </message>
 </context>
 <context>
@@ -597,6 +602,34 @@ Press the [Start !] button to go on.</translation>
     <message>
         <source>名簿ファイルを読み込めません（%1）: %2</source>
         <translation>The roster file cannot be read (%1): %2</translation>
+    </message>
+    <message>
+        <source>ファイルがありません</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>ふつうのファイルではありません</source>
+        <translation>not an ordinary file</translation>
+    </message>
+    <message>
+        <source>読み取りが許可されていません</source>
+        <translation>reading is not permitted</translation>
+    </message>
+    <message>
+        <source>開けません</source>
+        <translation>it cannot be opened</translation>
+    </message>
+    <message>
+        <source>読み取り中にエラーが起きました</source>
+        <translation>an error occurred while reading</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>この名簿ファイルは、CSVファイルではありません。</source>
+        <translation>This roster file is not a CSV file.</translation>
     </message>
 </context>
 <context>

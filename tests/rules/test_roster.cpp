@@ -195,16 +195,16 @@ TEST(Roster, FixtureFilesInBothEncodings)
     }
 }
 
-TEST(Roster, OnlyRegularFilesAreRostersAndFailuresSayWhyInJapanese)
+TEST(Roster, OnlyRegularFilesAreRostersAndFailuresSayWhy)
 {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("１年.dat"));
     EXPECT_FALSE(RosterFileExists(missing));
     EXPECT_EQ(LoadRosterFile(missing).status, RosterStatus::ReadError);
-    EXPECT_EQ(LoadRosterFile(missing).error, QStringLiteral("ファイルがありません"));
+    EXPECT_EQ(LoadRosterFile(missing).problem, RosterProblem::Missing);
 
     EXPECT_FALSE(RosterFileExists(dir.path()));
-    EXPECT_EQ(LoadRosterFile(dir.path()).error, QStringLiteral("ふつうのファイルではありません"));
+    EXPECT_EQ(LoadRosterFile(dir.path()).problem, RosterProblem::NotAFile);
 
     // A pipe named like a roster: opening it would wait for a writer for ever.
     const QString pipe = dir.filePath(QStringLiteral("２年.dat"));
@@ -212,7 +212,8 @@ TEST(Roster, OnlyRegularFilesAreRostersAndFailuresSayWhyInJapanese)
     EXPECT_FALSE(RosterFileExists(pipe));
     const RosterLoad fromPipe = LoadRosterFile(pipe);
     EXPECT_EQ(fromPipe.status, RosterStatus::ReadError);
-    EXPECT_EQ(fromPipe.error, QStringLiteral("ふつうのファイルではありません"));
+    EXPECT_EQ(fromPipe.problem, RosterProblem::NotAFile);
+
 }
 
 TEST(Roster, AHugeFileKeepsOnlyFindableEntries)
