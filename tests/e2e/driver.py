@@ -3,6 +3,7 @@ for the mouse and keyboard, the accessibility bus (AT-SPI) to read what the
 windows show. Used by the end-to-end tests; needs the services that
 scripts/services.sh starts (DISPLAY, the session bus, the sound server)."""
 
+import glob
 import os
 import shutil
 import signal
@@ -30,6 +31,21 @@ def wait_for(predicate, timeout=10.0, interval=0.05, what="condition"):
             return value
         time.sleep(interval)
     raise TimeoutError(f"timed out waiting for {what}")
+
+
+def first_page_of_new_pdf(pdf_dir, before, work_dir, timeout=60):
+    """The mean grey (0 black to 1 white) of the first page of the PDF that
+    appeared in pdf_dir since `before` (a set of paths), once it is written."""
+    new_pdfs = wait_for(lambda: set(glob.glob(os.path.join(pdf_dir, "*.pdf"))) - before, timeout=timeout,
+                        what="the PDF printer's output")
+    pdf = sorted(new_pdfs)[0]
+    wait_for(lambda: os.path.getsize(pdf) > 1000, timeout=30, what="the PDF written")
+    time.sleep(1)
+    png_base = os.path.join(work_dir, "page")
+    subprocess.run(["pdftoppm", "-r", "50", "-gray", "-f", "1", "-l", "1", "-png", pdf, png_base], check=True)
+    png = glob.glob(png_base + "*.png")[0]
+    return float(subprocess.run(["convert", png, "-format", "%[fx:mean]", "info:"], capture_output=True,
+                                text=True, check=True).stdout)
 
 
 def time_text_ms(text):

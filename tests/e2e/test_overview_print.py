@@ -16,7 +16,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from driver import Program, app_accessible, find_windows, wait_for, walk, xdotool  # noqa: E402
+from driver import (Program, app_accessible, find_windows, first_page_of_new_pdf, wait_for, walk,  # noqa: E402
+                    xdotool)
 
 HEADER = ("日時,学年,番号,氏名,刺激,1回目(ms),2回目(ms),3回目(ms),4回目(ms),5回目(ms),平均(ms),結果,"
           "フライング回数,100ms未満の回数,コンピューター,バージョン\r\n")
@@ -132,17 +133,7 @@ class OverviewPrint(unittest.TestCase):
         for name in names:
             self.assertIn(name, text)
         # The PDF printer made its PDF of the job, with the pages drawn.
-        new_pdfs = wait_for(lambda: set(glob.glob(os.path.join(self.pdf_dir, "*.pdf"))) - self.before,
-                            timeout=90, what="the PDF printer's output")
-        pdf = sorted(new_pdfs)[0]
-        wait_for(lambda: os.path.getsize(pdf) > 1000, timeout=30, what="the PDF written")
-        time.sleep(1)
-        png_base = os.path.join(p.folder, "page")
-        subprocess.run(["pdftoppm", "-r", "50", "-gray", "-f", "1", "-l", "1", "-png", pdf, png_base], check=True)
-        png = glob.glob(png_base + "*.png")[0]
-        mean = subprocess.run(["convert", png, "-format", "%[fx:mean]", "info:"], capture_output=True, text=True,
-                              check=True).stdout
-        self.assertLess(float(mean), 0.99)
+        self.assertLess(first_page_of_new_pdf(self.pdf_dir, self.before, p.folder, timeout=90), 0.99)
         # Printing keeps the overview open.
         self.assertTrue(find_windows("クラスの結果"))
 

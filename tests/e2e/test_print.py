@@ -13,7 +13,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from driver import Program, close_window, app_accessible, find_windows, walk, wait_for  # noqa: E402
+from driver import (Program, app_accessible, close_window, find_windows, first_page_of_new_pdf, walk,  # noqa: E402
+                    wait_for)
 
 
 def box_texts():
@@ -88,19 +89,10 @@ class Printing(unittest.TestCase):
         page_log = os.path.join(self.cups_dir, "log", "page_log")
         wait_for(lambda: os.path.exists(page_log) and job_title in open(page_log, encoding="utf-8").read(),
                  timeout=60, what="the job in the page log")
-        new_pdfs = wait_for(lambda: set(glob.glob(os.path.join(self.pdf_dir, "*.pdf"))) - self.before,
-                            timeout=60, what="the PDF output")
-        pdf = sorted(new_pdfs)[0]
-        wait_for(lambda: os.path.getsize(pdf) > 1000, timeout=30, what="the PDF written")
-        time.sleep(1)
-        png_base = os.path.join(p.folder, "page")
-        subprocess.run(["pdftoppm", "-r", "50", "-gray", "-f", "1", "-l", "1", "-png", pdf, png_base], check=True)
-        png = glob.glob(png_base + "*.png")[0]
         # The page is not blank: the heading and the ruled table are on it.
-        stats = subprocess.run(["convert", png, "-format", "%[fx:mean]", "info:"], capture_output=True,
-                               text=True, check=True).stdout
-        self.assertLess(float(stats), 0.995)
-        self.assertGreater(float(stats), 0.5)
+        mean = first_page_of_new_pdf(self.pdf_dir, self.before, p.folder)
+        self.assertLess(mean, 0.995)
+        self.assertGreater(mean, 0.5)
 
         # The printer setup dialog chooses a printer and says so, in Japanese.
         p.click(title, 293 + 24, 55 + 20)
