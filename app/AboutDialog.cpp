@@ -67,7 +67,7 @@ QPushButton *MakeCopyButton(QWidget *parent, const QString &text, const QString 
 
 } // namespace
 
-AboutDialog::AboutDialog(QWidget *parent)
+AboutDialog::AboutDialog(const DisplayTiming &display, QWidget *parent)
     : NoEscapeDialog(parent,
                      Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -119,9 +119,8 @@ AboutDialog::AboutDialog(QWidget *parent)
     // Where the measured times come from on this computer, for a teacher who
     // asks how exact they are: under the panel, which stays as it was, and
     // the box grows by its lines.
-    timingPaths = new QLabel(tr("光の時刻：%1\n音の時刻：%2")
-                                 .arg(DisplayTiming::forPlatform()->description(), SoundPathDescription()),
-                             this);
+    timingPaths = new QLabel(
+        tr("光の時刻：%1\n音の時刻：%2").arg(display.description(), SoundPathDescription()), this);
     timingPaths->setObjectName(QStringLiteral("timingPaths"));
     timingPaths->setWordWrap(true);
     timingPaths->setGeometry(16, 184, 295, 0);
@@ -147,9 +146,9 @@ void AboutDialog::copyAddress(int tag)
         QApplication::clipboard()->setText(text);
 }
 
-void ShowAboutBox(QWidget *owner)
+void ShowAboutBox(QWidget *owner, const DisplayTiming &display)
 {
-    AboutDialog box(owner);
+    AboutDialog box(display, owner);
     if (owner)
         box.move(CenteredOver(owner->frameGeometry(), box.size()));
     box.exec();

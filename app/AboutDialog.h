@@ -6,6 +6,7 @@
 #include "common/NoEscapeDialog.h"
 
 class CommandLabel;
+class DisplayTiming;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -14,7 +15,8 @@ class AboutDialog : public NoEscapeDialog
 {
     Q_OBJECT
 public:
-    explicit AboutDialog(QWidget *parent = nullptr);
+    // display: the timing the trial windows get, whose description is shown.
+    explicit AboutDialog(const DisplayTiming &display, QWidget *parent = nullptr);
 
     QFrame *panel = nullptr;
     QLabel *programIcon = nullptr;
@@ -36,4 +38,4 @@ public:
 // The text a copy button with that tag puts on the clipboard (empty: none).
 QString TextForTag(int tag, const QString &url, const QString &mail);
 // Shows the About box centred over its owner, modally.
-void ShowAboutBox(QWidget *owner);
+void ShowAboutBox(QWidget *owner, const DisplayTiming &display);

@@ -1,7 +1,7 @@
 #include "PlatformBackends.h"
 
-#include "common/DisplayTiming.h"
 #include "common/LogCategories.h"
+#include "common/PlainDisplayTiming.h"
 #include "common/SoundOutput.h"
 #ifdef MILTOA_WITH_PULSE
 #include "common/PulseSoundOutput.h"
@@ -12,6 +12,14 @@
 #if !defined(MILTOA_WITH_PULSE) && !defined(MILTOA_WITH_SDL)
 #include "common/SilentSoundOutput.h"
 #endif
+#ifdef MILTOA_WITH_WAYLAND
+#include "common/WaylandDisplayTiming.h"
+#endif
+#ifdef MILTOA_WITH_XCB
+#include "common/X11DisplayTiming.h"
+#endif
+
+#include <QGuiApplication>
 
 SoundBackends ChooseSoundBackends()
 {
@@ -46,7 +54,34 @@ QString SoundPathDescription()
         .arg(chosen.first->description(), chosen.fallback->description());
 }
 
-void LogDisplayTiming()
+namespace {
+
+std::unique_ptr<DisplayTiming> DisplayTimingForPlatform()
 {
-    qCInfo(timingLog).noquote() << "chosen:" << DisplayTiming::forPlatform()->name();
+    const QString platform = QGuiApplication::platformName();
+#ifdef MILTOA_WITH_XCB
+    if (platform == QLatin1String("xcb"))
+        return std::make_unique<X11DisplayTiming>();
+#else
+    if (platform == QLatin1String("xcb"))
+        return std::make_unique<PlainDisplayTiming>(QStringLiteral("built without xcb"));
+#endif
+#ifdef MILTOA_WITH_WAYLAND
+    if (platform == QLatin1String("wayland"))
+        return std::make_unique<WaylandDisplayTiming>();
+#else
+    if (platform == QLatin1String("wayland"))
+        return std::make_unique<PlainDisplayTiming>(QStringLiteral("built without Wayland"));
+#endif
+    return std::make_unique<PlainDisplayTiming>(
+        QStringLiteral("the platform %1 tells no times").arg(platform));
+}
+
+} // namespace
+
+std::unique_ptr<DisplayTiming> ChooseDisplayTiming()
+{
+    std::unique_ptr<DisplayTiming> chosen = DisplayTimingForPlatform();
+    qCInfo(timingLog).noquote() << "chosen:" << chosen->name();
+    return chosen;
 }

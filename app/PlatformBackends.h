@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class DisplayTiming;
 class SoundOutput;
 
 // The sound outputs, not yet started: PulseAudio, with SDL where no server
@@ -22,5 +23,7 @@ SoundBackends ChooseSoundBackends();
 std::unique_ptr<SoundOutput> ChooseSoundOutput();
 // How the chosen outputs time a cue, in words for a teacher.
 QString SoundPathDescription();
-// Says which display timing the trial windows get on the running platform.
-void LogDisplayTiming();
+// The display timing for the platform the application runs on, of those
+// this build has: made once, for every trial window and the About box; said
+// in the log.
+std::unique_ptr<DisplayTiming> ChooseDisplayTiming();

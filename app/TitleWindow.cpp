@@ -69,7 +69,7 @@ QToolButton *MakePictureButton(QWidget *parent, const QString &name, const QStri
 
 } // namespace
 
-TitleWindow::TitleWindow(Session &session, MessageBoxes &messages, SoundCues &sound,
+TitleWindow::TitleWindow(Session &session, MessageBoxes &messages, SoundCues &sound, DisplayTiming &display,
                          const SettingsLocation &settings, const RunJournal &journal, RunDelivery &delivery,
                          QWidget *parent)
     : QWidget(parent,
@@ -78,6 +78,7 @@ TitleWindow::TitleWindow(Session &session, MessageBoxes &messages, SoundCues &so
     , m_session(session)
     , m_messages(messages)
     , m_sound(sound)
+    , m_display(display)
     , m_settings(settings)
     , m_journal(journal)
     , m_delivery(delivery)
@@ -199,12 +200,12 @@ void TitleWindow::openTrial(TrialWindow *trial)
 
 void TitleWindow::startLightRun()
 {
-    openTrial(new LightTrialWindow(m_session, *m_table, m_sound, *this));
+    openTrial(new LightTrialWindow(m_session, *m_table, m_sound, m_display, *this));
 }
 
 void TitleWindow::startSoundRun()
 {
-    openTrial(new SoundTrialWindow(m_session, *m_table, m_sound, *this));
+    openTrial(new SoundTrialWindow(m_session, *m_table, m_sound, m_display, *this));
 }
 
 void TitleWindow::clearResults()
@@ -233,7 +234,7 @@ void TitleWindow::printResults()
 
 void TitleWindow::showAbout()
 {
-    ShowAboutBox(this);
+    ShowAboutBox(this, m_display);
 }
 
 void TitleWindow::showHelp()

@@ -1,12 +1,12 @@
 #pragma once
 // The title menu: the program's main window. How the pieces meet:
 //  - main() owns the Session (clock, pupil, roster folder, results, current
-//    run), the sound output and the message boxes, and creates this window,
-//    whose creation loads the settings, asks for the pupil and then creates
-//    the results table window that it owns.
+//    run), the sound output, the display timing and the message boxes, and
+//    creates this window, whose creation loads the settings, asks for the
+//    pupil and then creates the results table window that it owns.
 //  - "光の刺激"/"音の刺激" hide the menu and open a trial window that runs a
-//    RunProtocol over the session, writes into the table and shows the menu
-//    again when it closes.
+//    RunProtocol over the session and the display timing, writes into the
+//    table and shows the menu again when it closes.
 //  - every run that ends goes into the local journal (RunJournal) at once;
 //    the delivery (RunDelivery, on a thread of its own that main() owns)
 //    brings it to the results folder and reports back; the window shows
@@ -28,6 +28,7 @@
 #include <memory>
 
 class CommandLabel;
+class DisplayTiming;
 class MessageBoxes;
 class QLabel;
 class QToolButton;
@@ -39,10 +40,12 @@ class TitleWindow : public QWidget, public RunRecorder
 {
     Q_OBJECT
 public:
-    // settings: where the folders are remembered; journal and delivery: where
-    // the runs go.
-    TitleWindow(Session &session, MessageBoxes &messages, SoundCues &sound, const SettingsLocation &settings,
-                const RunJournal &journal, RunDelivery &delivery, QWidget *parent = nullptr);
+    // display: the platform's timing, handed to each trial window and said in
+    // the About box; settings: where the folders are remembered; journal and
+    // delivery: where the runs go.
+    TitleWindow(Session &session, MessageBoxes &messages, SoundCues &sound, DisplayTiming &display,
+                const SettingsLocation &settings, const RunJournal &journal, RunDelivery &delivery,
+                QWidget *parent = nullptr);
     ~TitleWindow() override;
 
     CommandLabel *lightRunLink = nullptr;
@@ -100,6 +103,7 @@ private:
     Session &m_session;
     MessageBoxes &m_messages;
     SoundCues &m_sound;
+    DisplayTiming &m_display;
     SettingsLocation m_settings;
     const RunJournal &m_journal;
     RunDelivery &m_delivery;

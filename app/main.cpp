@@ -4,6 +4,7 @@
 #include "app/PlatformBackends.h"
 #include "app/SingleInstance.h"
 #include "app/TitleWindow.h"
+#include "common/DisplayTiming.h"
 #include "common/MessageBoxes.h"
 #include "common/SoundOutput.h"
 #include "rules/IniFile.h"
@@ -36,7 +37,10 @@ int main(int argc, char **argv)
         return 0;
 
     PrepareUi(DesktopLanguages(QLocale::system()));
-    LogDisplayTiming();
+    // One for the whole session: it holds the connection to the display
+    // server, which every trial window stamps its presses and shows its
+    // stimulus through.
+    const std::unique_ptr<DisplayTiming> display = ChooseDisplayTiming();
     const std::unique_ptr<SoundOutput> chosenSound = ChooseSoundOutput();
     SoundOutput &sound = *chosenSound;
     QtMessageBoxes messages;
@@ -58,7 +62,7 @@ int main(int argc, char **argv)
     RunDelivery delivery(journal, files, QSysInfo::machineHostName(), 15000);
     delivery.moveToThread(&deliveryThread);
     deliveryThread.start();
-    TitleWindow title(session, messages, sound, settings, journal, delivery);
+    TitleWindow title(session, messages, sound, *display, settings, journal, delivery);
     titleWindow = &title;
     title.show();
     const int status = app.exec();

@@ -2,12 +2,13 @@
 // When the display server saw a press and when a picture is on its screen,
 // as far as the platform tells: X11 (X11DisplayTiming), Wayland
 // (WaylandDisplayTiming), or neither (PlainDisplayTiming), where the program
-// reads its own clock.
+// reads its own clock. One is chosen at start (ChooseDisplayTiming in
+// app/PlatformBackends) and serves every trial window: what it holds is the
+// connection to the display server, not any one window.
 
 #include <QString>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 class QWidget;
@@ -16,10 +17,6 @@ class DisplayTiming
 {
 public:
     virtual ~DisplayTiming() = default;
-
-    // The one for the platform the application runs on, of those this build
-    // has.
-    static std::unique_ptr<DisplayTiming> forPlatform();
 
     // Where its times come from, for the log, with why a fallback was taken.
     virtual QString name() const = 0;

@@ -6,14 +6,15 @@
 #include <QLabel>
 #include <QPushButton>
 
-LightTrialWindow::LightTrialWindow(Session &session, RunTable &table, SoundCues &sound, RunRecorder &recorder)
+LightTrialWindow::LightTrialWindow(Session &session, RunTable &table, SoundCues &sound,
+                                   DisplayTiming &display, RunRecorder &recorder)
     : TrialWindow({StimulusKind::Light,
                    {640, 480},
                    QStringLiteral(":/pictures/meadow.bmp"),
                    tr("トラが出現したときに、ウィンドウの中で"),
                    QColor(0, 255, 255),
                    63},
-                  session, table, sound, recorder)
+                  session, table, sound, display, recorder)
 {
     setObjectName(QStringLiteral("lightTrial"));
     instructions->setGeometry(56, 15, 553, 161);

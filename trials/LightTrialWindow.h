@@ -9,7 +9,8 @@ class LightTrialWindow : public TrialWindow
 {
     Q_OBJECT
 public:
-    LightTrialWindow(Session &session, RunTable &table, SoundCues &sound, RunRecorder &recorder);
+    LightTrialWindow(Session &session, RunTable &table, SoundCues &sound, DisplayTiming &display,
+                     RunRecorder &recorder);
     TigerPicture *tiger = nullptr;
 
     void prepareStimulus() override;

@@ -3,14 +3,15 @@
 #include <QLabel>
 #include <QPushButton>
 
-SoundTrialWindow::SoundTrialWindow(Session &session, RunTable &table, SoundCues &sound, RunRecorder &recorder)
+SoundTrialWindow::SoundTrialWindow(Session &session, RunTable &table, SoundCues &sound,
+                                   DisplayTiming &display, RunRecorder &recorder)
     : TrialWindow({StimulusKind::Sound,
                    {632, 446},
                    QStringLiteral(":/pictures/sky.bmp"),
                    tr("鳥の声がした時、ウィンドウの中で"),
                    QColor(128, 0, 128),
                    53},
-                  session, table, sound, recorder)
+                  session, table, sound, display, recorder)
 {
     setObjectName(QStringLiteral("soundTrial"));
     instructions->adjustSize();

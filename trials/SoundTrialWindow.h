@@ -13,7 +13,8 @@ class SoundTrialWindow : public TrialWindow
 {
     Q_OBJECT
 public:
-    SoundTrialWindow(Session &session, RunTable &table, SoundCues &sound, RunRecorder &recorder);
+    SoundTrialWindow(Session &session, RunTable &table, SoundCues &sound, DisplayTiming &display,
+                     RunRecorder &recorder);
     // The bird has called and the pupil has not answered yet.
     bool sounding() const { return m_sounding; }
 

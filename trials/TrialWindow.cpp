@@ -15,11 +15,11 @@
 #include <QScreen>
 
 TrialWindow::TrialWindow(const TrialDesign &design, Session &session, RunTable &table, SoundCues &sound,
-                         RunRecorder &recorder)
+                         DisplayTiming &display, RunRecorder &recorder)
     : QWidget(nullptr,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowCloseButtonHint)
-    , m_display(DisplayTiming::forPlatform())
+    , m_display(display)
     , m_sound(sound)
     , m_protocol(design.kind, session.clock, waitTimer, *this, table, session.run, recorder)
     , m_buttonBottomGap(design.buttonBottomGap)
@@ -71,7 +71,7 @@ void TrialWindow::waitElapsed()
 
 void TrialWindow::respondToPress(quint64 timestampMs)
 {
-    const std::optional<std::int64_t> stampNs = m_display->pressStampNs(timestampMs);
+    const std::optional<std::int64_t> stampNs = m_display.pressStampNs(timestampMs);
     if (stampNs)
         trace("press-ns", *stampNs);
     m_protocol.press(stampNs);

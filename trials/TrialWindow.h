@@ -11,8 +11,6 @@
 #include <QColor>
 #include <QWidget>
 
-#include <memory>
-
 class QLabel;
 class QPushButton;
 class Session;
@@ -32,8 +30,10 @@ class TrialWindow : public QWidget, public TrialView
 {
     Q_OBJECT
 public:
+    // display: the platform's timing of presses and of the stimulus on the
+    // screen, shared by every trial window.
     TrialWindow(const TrialDesign &design, Session &session, RunTable &table, SoundCues &sound,
-                RunRecorder &recorder);
+                DisplayTiming &display, RunRecorder &recorder);
     ~TrialWindow() override;
 
     StretchedPicture *background = nullptr;
@@ -63,7 +63,7 @@ protected:
     // trace too.
     StimulusOnset traced(const StimulusOnset &onset);
     SoundCues &sound() { return m_sound; }
-    DisplayTiming &display() { return *m_display; }
+    DisplayTiming &display() { return m_display; }
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -79,7 +79,7 @@ private:
     void trace(const QByteArray &key, std::int64_t value) const;
 
     QString m_tracePath;
-    std::unique_ptr<DisplayTiming> m_display; // the running platform's
+    DisplayTiming &m_display;
     SoundCues &m_sound;
     RunProtocol m_protocol;
     int m_buttonBottomGap;

@@ -1,6 +1,7 @@
 // The platform backends behind their interfaces on the offscreen platform:
 // the sound output over its first output and fallback, the silent output a
-// build without sound libraries gets, and the About box's timing paths.
+// build without sound libraries gets, the display timing chosen where the
+// platform tells no times, and the About box's timing paths.
 
 #include "app/AboutDialog.h"
 #include "app/PlatformBackends.h"
@@ -109,7 +110,8 @@ TEST(SoundOutput, ASilentBuildsSoundTrialSaysWhyItCannotMeasure)
     session.run.currentRow = 1;
     ResultsTableWindow table{session};
     FakeRunRecorder recorder;
-    QPointer<SoundTrialWindow> w = new SoundTrialWindow(session, table, output, recorder);
+    PlainDisplayTiming display{QStringLiteral("the offscreen platform")};
+    QPointer<SoundTrialWindow> w = new SoundTrialWindow(session, table, output, display, recorder);
     w->showTrialWindow();
     EXPECT_TRUE(w->instructions->text().contains(QStringLiteral("音の刺激は測定できません")));
     EXPECT_TRUE(w->instructions->text().contains(QStringLiteral("built without sound")));
@@ -117,10 +119,17 @@ TEST(SoundOutput, ASilentBuildsSoundTrialSaysWhyItCannotMeasure)
     QTRY_VERIFY(w.isNull());
 }
 
+TEST(DisplayTiming, APlatformThatTellsNoTimesGetsTheProgramsClock)
+{
+    const std::unique_ptr<DisplayTiming> chosen = ChooseDisplayTiming();
+    EXPECT_EQ(chosen->name(), QStringLiteral("the program's clock (the platform offscreen tells no times)"));
+}
+
 TEST(AboutBox, ShowsWhereTheLightsAndTheSoundsTimesComeFrom)
 {
-    AboutDialog box;
     // The offscreen platform tells no times: the program's own clock.
+    const std::unique_ptr<DisplayTiming> chosen = ChooseDisplayTiming();
+    AboutDialog box(*chosen);
     const QString light = PlainDisplayTiming(QString()).description();
     EXPECT_EQ(box.timingPaths->text(),
               QStringLiteral("光の時刻：%1\n音の時刻：%2").arg(light, SoundPathDescription()));

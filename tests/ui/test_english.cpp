@@ -7,6 +7,7 @@
 #include "app/AboutDialog.h"
 #include "app/MiltoaApplication.h"
 #include "app/TitleWindow.h"
+#include "common/PlainDisplayTiming.h"
 #include "results/ResultsTableWindow.h"
 #include "rules/IniFile.h"
 #include "rules/Paths.h"
@@ -147,6 +148,7 @@ protected:
     Session session;
     FakeMessageBoxes boxes;
     FakeSoundCues sound;
+    PlainDisplayTiming display{QStringLiteral("the offscreen platform")};
     FakeRunRecorder recorder;
     FileRecordStorage files;
     RunJournal journal{scratch.filePath(QStringLiteral("data")), files};
@@ -164,7 +166,7 @@ TEST_F(EnglishWindows, TheTitleMenuTheSubjectDialogAndTheirMessages)
         QTest::sendKeyEvent(QTest::Click, dialog->nameField, Qt::Key_unknown, pupil, Qt::NoModifier);
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     });
-    TitleWindow title(session, boxes, sound, settings(), journal, delivery);
+    TitleWindow title(session, boxes, sound, display, settings(), journal, delivery);
     ASSERT_TRUE(*answered);
     EXPECT_EQ(subjectTexts.join(u'|').toStdString(), "");
     EXPECT_EQ(JapaneseTexts(&title).join(u'|').toStdString(), "");
@@ -182,7 +184,7 @@ TEST_F(EnglishWindows, ALightRunItsResultItsFalseStartAndTheTable)
     session.run.currentRow = 1;
     session.subject.studentName = pupil;
     ResultsTableWindow table(session);
-    QPointer<LightTrialWindow> w = new LightTrialWindow(session, table, sound, recorder);
+    QPointer<LightTrialWindow> w = new LightTrialWindow(session, table, sound, display, recorder);
     w->showTrialWindow();
     EXPECT_EQ(JapaneseTexts(w).join(u'|').toStdString(), "");
 
@@ -223,7 +225,7 @@ TEST_F(EnglishWindows, TheSoundTrialTheFolderDialogAndTheAboutBox)
 {
     session.run.currentRow = 1;
     ResultsTableWindow table(session);
-    QPointer<SoundTrialWindow> w = new SoundTrialWindow(session, table, sound, recorder);
+    QPointer<SoundTrialWindow> w = new SoundTrialWindow(session, table, sound, display, recorder);
     w->showTrialWindow();
     EXPECT_EQ(JapaneseTexts(w).join(u'|').toStdString(), "");
     w->close();
@@ -234,7 +236,7 @@ TEST_F(EnglishWindows, TheSoundTrialTheFolderDialogAndTheAboutBox)
     folders.show();
     EXPECT_EQ(JapaneseTexts(&folders).join(u'|').toStdString(), "");
 
-    AboutDialog about;
+    AboutDialog about(display);
     EXPECT_EQ(JapaneseTexts(&about).join(u'|').toStdString(), "");
 }
 

@@ -1,6 +1,7 @@
 // Stress: a results table with a thousand runs, and a trial window under a
 // hail of mouse presses in every state.
 
+#include "common/PlainDisplayTiming.h"
 #include "results/ResultsTableWindow.h"
 #include "rules/Session.h"
 #include "trials/LightTrialWindow.h"
@@ -50,8 +51,9 @@ TEST(Stress, FiftyPressesASecondKeepTheRowConsistent)
     session.run.currentRow = 1;
     ResultsTableWindow table(session);
     FakeSoundCues cues;
+    PlainDisplayTiming display{QStringLiteral("the offscreen platform")};
     FakeRunRecorder recorder;
-    QPointer<LightTrialWindow> w = new LightTrialWindow(session, table, cues, recorder);
+    QPointer<LightTrialWindow> w = new LightTrialWindow(session, table, cues, display, recorder);
     w->showTrialWindow();
     const std::int32_t &row = session.run.currentRow;
     const TrialTimeArray &times = session.run.trialTimes;

@@ -2,6 +2,7 @@
 // widgets, feedback windows and sound cues.
 
 #include "app/PlatformBackends.h"
+#include "common/PlainDisplayTiming.h"
 #include "common/SoundOutput.h"
 #include "results/ResultsTableWindow.h"
 #include "rules/AppError.h"
@@ -44,7 +45,7 @@ protected:
     // The trial window deletes itself when it closes.
     template <class Window> QPointer<Window> open()
     {
-        QPointer<Window> w = new Window(session, table, cues, recorder);
+        QPointer<Window> w = new Window(session, table, cues, display, recorder);
         w->showTrialWindow();
         return w;
     }
@@ -52,6 +53,7 @@ protected:
     Session session;
     ResultsTableWindow table{session};
     FakeSoundCues cues;
+    PlainDisplayTiming display{QStringLiteral("the offscreen platform")};
     FakeRunRecorder recorder;
     QStringList &sounds = cues.played;
 };

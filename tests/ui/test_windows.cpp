@@ -8,6 +8,7 @@
 #include "app/TitleWindow.h"
 #include "common/CommandLabel.h"
 #include "common/Desktop.h"
+#include "common/PlainDisplayTiming.h"
 #include "results/ClassOverviewWindow.h"
 #include "results/ResultsPrinter.h"
 #include "results/ResultsTableWindow.h"
@@ -90,6 +91,7 @@ protected:
     FakeMessageBoxes boxes;
     std::vector<FakeMessageBoxes::Message> &messages = boxes.messages;
     FakeSoundCues sound;
+    PlainDisplayTiming display{QStringLiteral("the offscreen platform")};
     FileRecordStorage files;
     RunJournal journal{scratch.filePath(QStringLiteral("data")), files};
     RunDelivery delivery{journal, files, QStringLiteral("PC-07"), 60000};
@@ -223,7 +225,7 @@ TEST_F(Windows, TitleMenuStartsAfterTheDialogAndClearsTheTable)
                             Qt::NoModifier);
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     });
-    TitleWindow title(session, boxes, sound, settings(), journal, delivery);
+    TitleWindow title(session, boxes, sound, display, settings(), journal, delivery);
     EXPECT_TRUE(*answered);
     EXPECT_TRUE(title.subjectConfirmed());
     EXPECT_EQ(session.run.currentRow, 1);
@@ -257,7 +259,7 @@ TEST_F(Windows, ACancelledStartEndsTheProgramAndSavesTheSettings)
         session.rosterDir = WithTrailingSeparator(scratch.path());
         modal->close();
     });
-    TitleWindow title(session, boxes, sound, settings(), journal, delivery);
+    TitleWindow title(session, boxes, sound, display, settings(), journal, delivery);
     EXPECT_TRUE(*cancelled);
     EXPECT_FALSE(title.subjectConfirmed());
     // Shown, the window closes itself, which ends the program's event loop.
@@ -290,7 +292,7 @@ TEST_F(Windows, RunsWaitingForTheResultsFolderAreShownAndToldOnce)
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     });
     ASSERT_FALSE(journal.open());
-    TitleWindow title(session, boxes, sound, settings(), journal, delivery);
+    TitleWindow title(session, boxes, sound, display, settings(), journal, delivery);
     ASSERT_TRUE(*answered);
     messages.clear();
     const RunOutcome run{StimulusKind::Light, {250, 260, 270, 280, 290}, 5, true, 0};
@@ -350,7 +352,7 @@ TEST_F(Windows, AResultsFolderThatHangsIsCountedWithoutHoldingTheWindow)
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     });
     {
-        TitleWindow title(session, boxes, sound, settings(), journal, hanging);
+        TitleWindow title(session, boxes, sound, display, settings(), journal, hanging);
         ASSERT_TRUE(*answered);
         share.holdAppends = true;
         const auto letGo = [&share] {
@@ -404,8 +406,8 @@ TEST_F(Windows, AChosenRosterFolderIsSavedAtOnceOrTheFailureSaid)
             savedBeforeTheEnd = LoadRosterDir(c.ini, QStringLiteral("/d/"));
             modal->close();
         });
-        TitleWindow title(session, boxes, sound, {c.ini, WithTrailingSeparator(scratch.path()), {}}, journal,
-                          delivery);
+        TitleWindow title(session, boxes, sound, display, {c.ini, WithTrailingSeparator(scratch.path()), {}},
+                          journal, delivery);
         ASSERT_TRUE(*chose);
         ASSERT_TRUE(savedBeforeTheEnd);
         EXPECT_EQ(*savedBeforeTheEnd == chosen, c.saved);
@@ -425,7 +427,7 @@ TEST_F(Windows, EscapeDoesNothingInDialogsWithoutACancelButton)
 {
     SubjectDialog subject(session, boxes);
     TrialResultDialog result(nullptr);
-    AboutDialog about;
+    AboutDialog about(display);
     FalseStartDialog falseStart(sound, QStringLiteral("tiger"), nullptr);
     for (QDialog *dialog : std::initializer_list<QDialog *>{&subject, &result, &about, &falseStart}) {
         dialog->show();
@@ -446,7 +448,7 @@ TEST_F(Windows, APrintingErrorEndsTheCommandInTheErrorBox)
                             Qt::NoModifier);
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     });
-    TitleWindow title(session, boxes, sound, settings(), journal, delivery);
+    TitleWindow title(session, boxes, sound, display, settings(), journal, delivery);
     ASSERT_TRUE(*answered);
     title.resultsTable().openRunRow(QStringLiteral("光の刺激"));
     // A printer that does not exist, whether or not the print server has one.
@@ -611,7 +613,7 @@ TEST(SingleInstance, ALaterStartHandsOverItsActivationToken)
 
 TEST_F(Windows, AboutBoxTextsAndCopyButtons)
 {
-    AboutDialog box;
+    AboutDialog box(display);
     EXPECT_EQ(box.windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
     EXPECT_EQ(box.version->text(), QStringLiteral("Ver 0.5"));
     EXPECT_EQ(box.programName->text(), QStringLiteral("ミルトア"));
