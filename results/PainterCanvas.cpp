@@ -36,7 +36,7 @@ void PainterCanvas::lineTo(int x, int y)
     m_pen = {x, y};
 }
 
-void PainterCanvas::textOut(int x, int y, const QString &text)
+void PainterCanvas::drawText(int x, int y, const QString &text)
 {
     m_painter.drawText(QPoint(x, y + m_painter.fontMetrics().ascent()), text);
 }

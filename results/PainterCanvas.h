@@ -17,7 +17,7 @@ public:
     void setPenWidth(int width) override;
     void moveTo(int x, int y) override;
     void lineTo(int x, int y) override;
-    void textOut(int x, int y, const QString &text) override;
+    void drawText(int x, int y, const QString &text) override;
     int textWidth(const QString &text) override;
     int textHeight(const QString &text) override;
     int dpiX() override;

@@ -31,7 +31,7 @@ void ResultsPrinter::setPortrait()
     m_printer.setPageOrientation(QPageLayout::Portrait);
 }
 
-PrintCanvas &ResultsPrinter::beginDoc(const QString &title)
+PrintCanvas &ResultsPrinter::beginDocument(const QString &title)
 {
     m_printer.setDocName(title);
     if (!m_printer.isValid() || !m_painter.begin(&m_printer))
@@ -40,7 +40,7 @@ PrintCanvas &ResultsPrinter::beginDoc(const QString &title)
     return *m_canvas;
 }
 
-void ResultsPrinter::endDoc()
+void ResultsPrinter::finishDocument()
 {
     m_canvas.reset();
     m_painter.end();

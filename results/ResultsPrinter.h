@@ -25,8 +25,8 @@ public:
     QPrinter &printer() { return m_printer; }
 
     void setPortrait() override;
-    PrintCanvas &beginDoc(const QString &title) override;
-    void endDoc() override;
+    PrintCanvas &beginDocument(const QString &title) override;
+    void finishDocument() override;
 
     // "プリンタ設定": the print setup dialog; its choice serves later printouts.
     void runSetupDialog(QWidget *parent);

@@ -206,7 +206,7 @@ void OverviewReportLayout::draw(const std::function<void(ReportChart, const QRec
         if (page == 1) {
             for (const HeadingText &text : m_headingTexts) {
                 m_canvas.setFont(ReportFontName, text.pointSize);
-                m_canvas.textOut(text.x, text.y, text.text);
+                m_canvas.drawText(text.x, text.y, text.text);
             }
             m_canvas.setPenWidth(thinPen());
             m_canvas.moveTo(m_left, m_ruleY);
@@ -222,16 +222,16 @@ void OverviewReportLayout::draw(const std::function<void(ReportChart, const QRec
         } else {
             // Later pages say what they are a part of.
             m_canvas.setFont(ReportFontName, ReportTextPointSize);
-            m_canvas.textOut(m_left, m_top,
-                             ReportTitle(m_report.gradeText) + QStringLiteral("　　")
-                                 + ReportDates(m_report.from, m_report.to, m_report.printed));
+            m_canvas.drawText(m_left, m_top,
+                              ReportTitle(m_report.gradeText) + QStringLiteral("　　")
+                                  + ReportDates(m_report.from, m_report.to, m_report.printed));
             const size_t rows = std::min(size_t(m_laterPageRows), pupils - next);
             drawTable(m_laterTableTop, next, rows);
             next += rows;
         }
         m_canvas.setFont(ReportFontName, ReportTextPointSize);
         const QString number = ReportPageNumber(page, pages);
-        m_canvas.textOut((m_canvas.pageWidth() - m_canvas.textWidth(number)) / 2, m_footerTop, number);
+        m_canvas.drawText((m_canvas.pageWidth() - m_canvas.textWidth(number)) / 2, m_footerTop, number);
     }
 }
 
@@ -257,8 +257,8 @@ void OverviewReportLayout::drawTable(int top, size_t first, size_t count)
         const QStringList &lines = m_columns[c].heading;
         const int y = top + (m_headingHeight - int(lines.size()) * textHeight) / 2;
         for (int k = 0; k < lines.size(); ++k)
-            m_canvas.textOut(xs[c] + (m_columns[c].width - m_canvas.textWidth(lines[k])) / 2,
-                             y + k * textHeight, lines[k]);
+            m_canvas.drawText(xs[c] + (m_columns[c].width - m_canvas.textWidth(lines[k])) / 2,
+                              y + k * textHeight, lines[k]);
     }
     const int bodyTop = top + m_headingHeight;
     for (size_t r = 0; r < count; ++r) {
@@ -270,7 +270,7 @@ void OverviewReportLayout::drawTable(int top, size_t first, size_t count)
                 continue;
             const int x = m_columns[c].alignLeft ? xs[c] + m_cellPad
                                                  : xs[c + 1] - m_cellPad - m_canvas.textWidth(text);
-            m_canvas.textOut(x, y, text);
+            m_canvas.drawText(x, y, text);
         }
     }
     const int bottom = bodyTop + int(count) * m_rowHeight;

@@ -40,15 +40,15 @@ PrintMetrics ComputePrintMetrics(int dpiX, int dpiY, int pageWidth, const PrintG
     const double mmX = dpiX / 25.4;
     const double mmY = dpiY / 25.4;
     PrintMetrics m;
-    m.T = Nearest(30 * mmY);
-    m.H = Nearest(7 * mmY);
-    m.L = Nearest(10 * mmX);
-    m.hx = Nearest(m.L + 15 * mmX);
-    m.hy = Nearest(m.T - 10 * mmY);
-    m.S = grid.screenWidth > 0 ? double(pageWidth - 2 * m.L) / grid.screenWidth : 0.0;
-    m.F = TowardZero(grid.col0Width * m.S);
-    m.C = TowardZero(grid.col1Width * m.S);
-    m.P = TowardZero(3 * mmX);
+    m.tableTop = Nearest(30 * mmY);
+    m.rowHeight = Nearest(7 * mmY);
+    m.tableLeft = Nearest(10 * mmX);
+    m.headingX = Nearest(m.tableLeft + 15 * mmX);
+    m.headingY = Nearest(m.tableTop - 10 * mmY);
+    m.screenToPage = grid.screenWidth > 0 ? double(pageWidth - 2 * m.tableLeft) / grid.screenWidth : 0.0;
+    m.firstColumnWidth = TowardZero(grid.col0Width * m.screenToPage);
+    m.columnWidth = TowardZero(grid.col1Width * m.screenToPage);
+    m.cellPadding = TowardZero(3 * mmX);
     return m;
 }
 
@@ -79,9 +79,9 @@ int ShrinkToFit(PrintCanvas &canvas, const QString &text, int room)
 
 int RunsPerPage(int pageHeight, const PrintMetrics &metrics)
 {
-    if (metrics.H <= 0)
+    if (metrics.rowHeight <= 0)
         return 1;
-    return std::max(1, (pageHeight - metrics.T - ThickPen) / metrics.H - 1);
+    return std::max(1, (pageHeight - metrics.tableTop - ThickPen) / metrics.rowHeight - 1);
 }
 
 void PrintTable(const PrintGrid &grid, int colsPerPage, const QString &header, const QString &computerName,
@@ -91,16 +91,16 @@ void PrintTable(const PrintGrid &grid, int colsPerPage, const QString &header, c
     const int R = grid.rows;
     const int columnPages = PageCount(N, colsPerPage);
     printer.setPortrait();
-    PrintCanvas &canvas = printer.beginDoc(PrintJobTitle(computerName));
+    PrintCanvas &canvas = printer.beginDocument(PrintJobTitle(computerName));
     const PrintMetrics m = ComputePrintMetrics(canvas.dpiX(), canvas.dpiY(), canvas.pageWidth(), grid);
     // Runs that do not fit one page go on to further pages, each with the
     // heading and the heading row again; no run is left out.
     const int runsPerPage = RunsPerPage(canvas.pageHeight(), m);
     const int runs = std::max(R - 1, 0);
     const int rowPages = std::max(1, PageCount(runs, runsPerPage));
-    // A right-aligned time keeps the gap P to its column's right line and as
-    // much to its left line.
-    const int room = m.C - 2 * m.P;
+    // A right-aligned time keeps the cell's padding to its column's right
+    // line and as much to its left line.
+    const int room = m.columnWidth - 2 * m.cellPadding;
     int D = 0;
 
     for (int rp = 0; rp < rowPages; ++rp) {
@@ -112,62 +112,62 @@ void PrintTable(const PrintGrid &grid, int colsPerPage, const QString &header, c
         for (int p = 1; p <= columnPages; ++p) {
             if (p == 1) {
                 canvas.setFont(PrintFontName, PrintHeaderPointSize);
-                canvas.textOut(m.hx, m.hy, header);
+                canvas.drawText(m.headingX, m.headingY, header);
                 canvas.setFont(PrintFontName, PrintTablePointSize);
                 if (rp == 0)
-                    D = (m.H - canvas.textHeight(QStringLiteral("W"))) / 2;
+                    D = (m.rowHeight - canvas.textHeight(QStringLiteral("W"))) / 2;
             }
             const int n = (p == columnPages && N % colsPerPage != 0) ? N % colsPerPage : colsPerPage;
-            const int W = m.F + n * m.C;
-            const int B = m.T + pageRows * m.H;
+            const int W = m.firstColumnWidth + n * m.columnWidth;
+            const int B = m.tableTop + pageRows * m.rowHeight;
             for (int i = 0; i < pageRows; ++i) {
                 const QString t = grid.cell(0, gridRow(i));
                 if (!t.isEmpty())
-                    canvas.textOut(m.L + (m.F - canvas.textWidth(t)) / 2, m.T + i * m.H + D, t);
+                    canvas.drawText(m.tableLeft + (m.firstColumnWidth - canvas.textWidth(t)) / 2, m.tableTop + i * m.rowHeight + D, t);
             }
             for (int k = 1; k <= n; ++k) {
                 const int c = (p - 1) * colsPerPage + k;
-                const int columnLeft = m.L + m.F + (k - 1) * m.C;
+                const int columnLeft = m.tableLeft + m.firstColumnWidth + (k - 1) * m.columnWidth;
                 for (int i = 0; i < pageRows; ++i) {
                     const QString t = grid.cell(c, gridRow(i));
                     if (t.isEmpty())
                         continue;
-                    const int y = m.T + i * m.H + D;
+                    const int y = m.tableTop + i * m.rowHeight + D;
                     if (i == 0) {
-                        canvas.textOut(columnLeft + (m.C - canvas.textWidth(t)) / 2, y, t);
+                        canvas.drawText(columnLeft + (m.columnWidth - canvas.textWidth(t)) / 2, y, t);
                         continue;
                     }
                     const int natural = canvas.textWidth(t);
                     const int width = natural <= room ? natural : ShrinkToFit(canvas, t, room);
-                    canvas.textOut(columnLeft + m.C - width - m.P, y, t);
+                    canvas.drawText(columnLeft + m.columnWidth - width - m.cellPadding, y, t);
                     if (natural > room)
                         canvas.setFont(PrintFontName, PrintTablePointSize);
                 }
             }
             canvas.setPenWidth(ThickPen);
-            canvas.moveTo(m.L, m.T);
-            canvas.lineTo(m.L + W, m.T);
-            canvas.lineTo(m.L + W, B);
-            canvas.lineTo(m.L, B);
-            canvas.lineTo(m.L, m.T);
-            canvas.moveTo(m.L, m.T + m.H);
-            canvas.lineTo(m.L + W, m.T + m.H);
-            canvas.moveTo(m.L + m.F, m.T);
-            canvas.lineTo(m.L + m.F, B);
+            canvas.moveTo(m.tableLeft, m.tableTop);
+            canvas.lineTo(m.tableLeft + W, m.tableTop);
+            canvas.lineTo(m.tableLeft + W, B);
+            canvas.lineTo(m.tableLeft, B);
+            canvas.lineTo(m.tableLeft, m.tableTop);
+            canvas.moveTo(m.tableLeft, m.tableTop + m.rowHeight);
+            canvas.lineTo(m.tableLeft + W, m.tableTop + m.rowHeight);
+            canvas.moveTo(m.tableLeft + m.firstColumnWidth, m.tableTop);
+            canvas.lineTo(m.tableLeft + m.firstColumnWidth, B);
             canvas.setPenWidth(1);
             for (int k = 1; k <= n - 1; ++k) {
-                canvas.moveTo(m.L + m.F + k * m.C, m.T);
-                canvas.lineTo(m.L + m.F + k * m.C, B);
+                canvas.moveTo(m.tableLeft + m.firstColumnWidth + k * m.columnWidth, m.tableTop);
+                canvas.lineTo(m.tableLeft + m.firstColumnWidth + k * m.columnWidth, B);
             }
             for (int i = 1; i <= pageRows - 1; ++i) {
-                canvas.moveTo(m.L, m.T + i * m.H);
-                canvas.lineTo(m.L + W, m.T + i * m.H);
+                canvas.moveTo(m.tableLeft, m.tableTop + i * m.rowHeight);
+                canvas.lineTo(m.tableLeft + W, m.tableTop + i * m.rowHeight);
             }
             if (rp != rowPages - 1 || p != columnPages)
                 canvas.newPage();
         }
     }
-    printer.endDoc();
+    printer.finishDocument();
 }
 
 PrintGrid GridForPrint(const ResultsModel &results)

@@ -15,7 +15,7 @@ public:
     virtual void setPenWidth(int width) = 0;
     virtual void moveTo(int x, int y) = 0;
     virtual void lineTo(int x, int y) = 0;
-    virtual void textOut(int x, int y, const QString &text) = 0; // top-left corner
+    virtual void drawText(int x, int y, const QString &text) = 0; // top-left corner
     virtual int textWidth(const QString &text) = 0;
     virtual int textHeight(const QString &text) = 0;
     virtual int dpiX() = 0;
@@ -30,9 +30,9 @@ class PrinterDevice
 {
 public:
     virtual ~PrinterDevice() = default;
-    virtual void setPortrait() = 0;                          // throws AppError
-    virtual PrintCanvas &beginDoc(const QString &title) = 0; // throws AppError
-    virtual void endDoc() = 0;
+    virtual void setPortrait() = 0;                               // throws AppError
+    virtual PrintCanvas &beginDocument(const QString &title) = 0; // throws AppError
+    virtual void finishDocument() = 0;
 };
 
 struct PrintGrid {
@@ -44,9 +44,17 @@ struct PrintGrid {
     int screenWidth = 0; // the grid's width on screen in pixels
 };
 
+// The results table's places on the page, in device pixels.
 struct PrintMetrics {
-    int T = 0, L = 0, H = 0, hx = 0, hy = 0, P = 0, F = 0, C = 0;
-    double S = 0;
+    int tableTop = 0;  // the table's top line, below the heading
+    int tableLeft = 0; // the table's left line: the page's left margin
+    int rowHeight = 0; // of every row, the heading row too
+    int headingX = 0;  // the heading's top-left corner
+    int headingY = 0;
+    int cellPadding = 0;      // between a right-aligned time and its column's lines
+    int firstColumnWidth = 0; // the trial labels' column
+    int columnWidth = 0;      // each run's column
+    double screenToPage = 0;  // device pixels per pixel of the grid on screen
 };
 
 inline const QString PrintFontName = QStringLiteral("ＭＳ明朝");

@@ -41,21 +41,21 @@ TEST(PrintMetrics, WorkedFigures)
 {
     const Grid grid = OneRun();
     const PrintMetrics at600 = ComputePrintMetrics(600, 600, 4760, grid.print());
-    EXPECT_EQ(at600.T, 709);
-    EXPECT_EQ(at600.L, 236);
-    EXPECT_EQ(at600.H, 165);
-    EXPECT_EQ(at600.hx, 590);
-    EXPECT_EQ(at600.hy, 473);
-    EXPECT_EQ(at600.P, 70);
-    EXPECT_EQ(at600.F, 603);
-    EXPECT_EQ(at600.C, 603);
+    EXPECT_EQ(at600.tableTop, 709);
+    EXPECT_EQ(at600.tableLeft, 236);
+    EXPECT_EQ(at600.rowHeight, 165);
+    EXPECT_EQ(at600.headingX, 590);
+    EXPECT_EQ(at600.headingY, 473);
+    EXPECT_EQ(at600.cellPadding, 70);
+    EXPECT_EQ(at600.firstColumnWidth, 603);
+    EXPECT_EQ(at600.columnWidth, 603);
     const PrintMetrics at300 = ComputePrintMetrics(300, 300, 2380, grid.print());
-    EXPECT_EQ(at300.T, 354);
-    EXPECT_EQ(at300.L, 118);
-    EXPECT_EQ(at300.H, 83);
-    EXPECT_EQ(at300.hx, 295);
-    EXPECT_EQ(at300.hy, 236);
-    EXPECT_EQ(at300.P, 35);
+    EXPECT_EQ(at300.tableTop, 354);
+    EXPECT_EQ(at300.tableLeft, 118);
+    EXPECT_EQ(at300.rowHeight, 83);
+    EXPECT_EQ(at300.headingX, 295);
+    EXPECT_EQ(at300.headingY, 236);
+    EXPECT_EQ(at300.cellPadding, 35);
 }
 
 TEST(PrintHeader, BothForms)
@@ -79,7 +79,8 @@ TEST(PrintTable, OnePageOneRunExactly)
     EXPECT_EQ(printer.calls,
               (QStringList{QStringLiteral("portrait"), QStringLiteral("begin ミルトア-pc01-"),
                            QStringLiteral("end")}));
-    // T 709, L 236, H 165, F = C = 603, P 70, D = (165 - 40) div 2 = 62;
+    // Table top 709, left 236, rows 165 high, columns 603 wide (the first
+    // too), cell padding 70, text (165 - 40) div 2 = 62 below a row's top;
     // the recording canvas makes every character 10 pixels wide.
     const QStringList expected = {
         QStringLiteral("font ＭＳ明朝 16"),       QStringLiteral("text 590,473 氏名：山田"),
@@ -139,7 +140,7 @@ Grid Runs(int count)
 
 TEST(PrintTable, RunsThatDoNotFitOnePageGoOnTheNext)
 {
-    // A4 at 600 dpi: T 709, H 165, so 37 rows (the heading row and 36 runs)
+    // A4 at 600 dpi: table top 709, rows 165 high, so 37 rows (the heading row and 36 runs)
     // end at 6814 with the frame's thick line inside the 6849 of the page.
     struct Case {
         int runs, pages;
@@ -171,7 +172,7 @@ TEST(PrintTable, FiftyRunsOnTwoPagesWithTheHeadingOnBoth)
               QStringLiteral("text 4145,771 平均")})
             EXPECT_TRUE(onPage.contains(heading)) << heading.toStdString();
     }
-    // Runs 1 to 36 on page 1, 37 to 50 from the top of page 2; D = 62, and
+    // Runs 1 to 36 on page 1, 37 to 50 from the top of page 2; texts 62 below the row's top, and
     // "1xxm秒" is 50 wide: x = 839 + 603 - 50 - 70.
     for (int run = 1; run <= 50; ++run) {
         const int onPage = run <= 36 ? 0 : 1;

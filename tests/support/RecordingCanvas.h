@@ -22,7 +22,7 @@ public:
     void setPenWidth(int w) override { log << QStringLiteral("pen %1").arg(w); }
     void moveTo(int x, int y) override { log << QStringLiteral("move %1,%2").arg(x).arg(y); }
     void lineTo(int x, int y) override { log << QStringLiteral("line %1,%2").arg(x).arg(y); }
-    void textOut(int x, int y, const QString &text) override
+    void drawText(int x, int y, const QString &text) override
     {
         log << QStringLiteral("text %1,%2 %3").arg(x).arg(y).arg(text);
     }
@@ -55,12 +55,12 @@ public:
     {
     }
     void setPortrait() override { calls << QStringLiteral("portrait"); }
-    PrintCanvas &beginDoc(const QString &title) override
+    PrintCanvas &beginDocument(const QString &title) override
     {
         calls << QStringLiteral("begin ") + title;
         return canvas;
     }
-    void endDoc() override { calls << QStringLiteral("end"); }
+    void finishDocument() override { calls << QStringLiteral("end"); }
     RecordingCanvas canvas;
     QStringList calls;
 };

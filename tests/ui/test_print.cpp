@@ -76,10 +76,10 @@ public:
     void setPenWidth(int width) override { inner->setPenWidth(width); }
     void moveTo(int x, int y) override { inner->moveTo(x, y); }
     void lineTo(int x, int y) override { inner->lineTo(x, y); }
-    void textOut(int x, int y, const QString &text) override
+    void drawText(int x, int y, const QString &text) override
     {
         texts.push_back({x, y, inner->textWidth(text), text});
-        inner->textOut(x, y, text);
+        inner->drawText(x, y, text);
     }
     int textWidth(const QString &text) override { return inner->textWidth(text); }
     int textHeight(const QString &text) override { return inner->textHeight(text); }
@@ -102,12 +102,12 @@ public:
     {
     }
     void setPortrait() override { printer.setPortrait(); }
-    PrintCanvas &beginDoc(const QString &title) override
+    PrintCanvas &beginDocument(const QString &title) override
     {
-        canvas.inner = &printer.beginDoc(title);
+        canvas.inner = &printer.beginDocument(title);
         return canvas;
     }
-    void endDoc() override { printer.endDoc(); }
+    void finishDocument() override { printer.finishDocument(); }
     ResultsPrinter &printer;
     MeasuringCanvas canvas;
 };
@@ -151,10 +151,10 @@ TEST(Print, FiftyRunsFillTwoPagesAndEveryTimeStaysInItsCell)
         if (!t.text.contains(QStringLiteral("秒")))
             continue;
         // The column whose lines the text stands between.
-        const int column = (t.x + t.width - m.L - m.F) / m.C;
-        const int left = m.L + m.F + column * m.C;
+        const int column = (t.x + t.width - m.tableLeft - m.firstColumnWidth) / m.columnWidth;
+        const int left = m.tableLeft + m.firstColumnWidth + column * m.columnWidth;
         EXPECT_GE(t.x, left) << t.text.toStdString();
-        EXPECT_LE(t.x + t.width, left + m.C) << t.text.toStdString();
+        EXPECT_LE(t.x + t.width, left + m.columnWidth) << t.text.toStdString();
         if (column == 0)
             printedFirstTimes << t.text;
     }
