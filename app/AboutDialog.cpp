@@ -6,7 +6,7 @@
 #include "common/DisplayTiming.h"
 #include "common/Fonts.h"
 #include "rules/AppInfo.h"
-#include "rules/TextRules.h"
+#include "rules/WindowPlacement.h"
 
 #include <QApplication>
 #include <QClipboard>

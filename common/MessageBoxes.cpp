@@ -1,6 +1,6 @@
 #include "MessageBoxes.h"
 
-#include "rules/TextRules.h"
+#include "rules/TextCleaning.h"
 
 #include <QApplication>
 #include <QMessageBox>

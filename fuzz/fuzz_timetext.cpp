@@ -1,8 +1,9 @@
 // Fuzzes the rules that take outside values: time texts, times of day and
 // trial times over the whole range of their inputs.
 
+#include "rules/NumberTexts.h"
 #include "rules/ResponseClock.h"
-#include "rules/TimeTexts.h"
+#include "rules/RunTimes.h"
 #include "rules/WaitSequence.h"
 
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "rules/AppError.h"
 #include "rules/OverviewReportLayout.h"
 #include "rules/RunRecord.h"
-#include "rules/TextRules.h"
+#include "rules/WindowPlacement.h"
 
 #include <QChartView>
 #include <QComboBox>

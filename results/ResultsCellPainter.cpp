@@ -1,7 +1,7 @@
 #include "ResultsCellPainter.h"
 
+#include "rules/CellTextPlacement.h"
 #include "rules/ResultsModel.h"
-#include "rules/TableRules.h"
 
 #include <QPainter>
 #include <qdrawutil.h>

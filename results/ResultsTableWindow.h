@@ -4,8 +4,8 @@
 // run opens its row or the table is cleared, and never offers a way to
 // close it.
 
+#include "rules/ResultsTable.h"
 #include "rules/RunTable.h"
-#include "rules/TableRules.h"
 
 #include <QWidget>
 

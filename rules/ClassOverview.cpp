@@ -1,8 +1,8 @@
 #include "ClassOverview.h"
 
 #include "rules/CsvCell.h"
+#include "rules/NumberTexts.h"
 #include "rules/RunRecord.h"
-#include "rules/TimeTexts.h"
 
 #include <QCoreApplication>
 

@@ -1,9 +1,10 @@
 #include "IniFile.h"
 
-#include "rules/Paths.h"
+#include "rules/BesideProgram.h"
+#include "rules/FolderPath.h"
 #include "rules/Session.h"
+#include "rules/TextCleaning.h"
 #include "rules/TextCodec.h"
-#include "rules/TextRules.h"
 
 #include <QCoreApplication>
 #include <QDir>

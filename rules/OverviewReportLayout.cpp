@@ -1,7 +1,7 @@
 #include "OverviewReportLayout.h"
 
+#include "rules/FontFitting.h"
 #include "rules/RunRecord.h"
-#include "rules/TextRules.h"
 
 #include <QCoreApplication>
 

@@ -1,10 +1,10 @@
 #include "PrintLayout.h"
 
+#include "rules/FontFitting.h"
+#include "rules/NumberTexts.h"
 #include "rules/ResultsModel.h"
+#include "rules/ResultsTable.h"
 #include "rules/Subject.h"
-#include "rules/TableRules.h"
-#include "rules/TextRules.h"
-#include "rules/TimeTexts.h"
 
 #include <QSysInfo>
 

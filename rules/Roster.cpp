@@ -1,7 +1,7 @@
 #include "Roster.h"
 
+#include "rules/TextCleaning.h"
 #include "rules/TextCodec.h"
-#include "rules/TextRules.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "RunProtocol.h"
 
-#include "rules/TimeTexts.h"
+#include "rules/NumberTexts.h"
+#include "rules/RunTimes.h"
 
 #include <QCoreApplication>
 

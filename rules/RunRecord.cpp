@@ -1,7 +1,7 @@
 #include "RunRecord.h"
 
 #include "rules/CsvCell.h"
-#include "rules/Paths.h"
+#include "rules/FolderPath.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // Where a run goes when it ends: with five valid times, or given up after
 // Start was pressed at least once.
 
+#include "rules/RunTimes.h"
 #include "rules/StimulusKind.h"
-#include "rules/TimeTexts.h"
 
 struct RunOutcome {
     StimulusKind kind = StimulusKind::Light;

@@ -1,7 +1,7 @@
 #pragma once
 // Where the current run writes, and what it has measured so far.
 
-#include "rules/TimeTexts.h"
+#include "rules/RunTimes.h"
 #include "rules/WaitSequence.h"
 
 #include <cstdint>

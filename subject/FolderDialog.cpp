@@ -1,6 +1,6 @@
 #include "FolderDialog.h"
 
-#include "rules/Paths.h"
+#include "rules/FolderPath.h"
 #include "subject/FolderTree.h"
 
 #include <QDialogButtonBox>

@@ -2,9 +2,9 @@
 
 #include "common/Fonts.h"
 #include "common/MessageBoxes.h"
-#include "rules/Paths.h"
+#include "rules/FolderPath.h"
 #include "rules/Session.h"
-#include "rules/TextRules.h"
+#include "rules/TextCleaning.h"
 #include "subject/FolderDialog.h"
 
 #include <QCloseEvent>

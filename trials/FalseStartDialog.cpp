@@ -2,7 +2,7 @@
 
 #include "common/Fonts.h"
 #include "rules/SoundCues.h"
-#include "rules/TextRules.h"
+#include "rules/WindowPlacement.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,8 +1,9 @@
 #include "TrialResultDialog.h"
 
 #include "common/Fonts.h"
-#include "rules/TextRules.h"
+#include "rules/FontFitting.h"
 #include "rules/TrialLayout.h"
+#include "rules/WindowPlacement.h"
 
 #include <QFrame>
 #include <QLabel>

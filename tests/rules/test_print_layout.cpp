@@ -3,7 +3,7 @@
 #include "rules/PrintLayout.h"
 
 #include "rules/ResponseClock.h"
-#include "rules/TimeTexts.h"
+#include "rules/RunTimes.h"
 
 #include <QStringList>
 

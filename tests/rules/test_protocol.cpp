@@ -1,10 +1,11 @@
 // The run protocol in fake time: waits, onsets, presses, false starts and
 // closing at every state, for both kinds of run.
 
+#include "rules/FontFitting.h"
 #include "rules/RunProtocol.h"
-#include "rules/TextRules.h"
-#include "rules/TimeTexts.h"
+#include "rules/RunTimes.h"
 #include "rules/TrialLayout.h"
+#include "rules/WindowPlacement.h"
 
 #include "FakeClock.h"
 #include "FakeRunRecorder.h"

@@ -1,8 +1,9 @@
 // The results table as data: rows of runs, the three height rules, cell text
 // positions and the caption.
 
+#include "rules/CellTextPlacement.h"
 #include "rules/ResultsModel.h"
-#include "rules/TableRules.h"
+#include "rules/ResultsTable.h"
 
 #include "QtPrinters.h"
 

@@ -1,9 +1,11 @@
 // Clock rules, random waits, time texts, digits and paths.
 
-#include "rules/Paths.h"
+#include "rules/BesideProgram.h"
+#include "rules/FolderPath.h"
+#include "rules/NumberTexts.h"
 #include "rules/ResponseClock.h"
-#include "rules/TextRules.h"
-#include "rules/TimeTexts.h"
+#include "rules/RunTimes.h"
+#include "rules/TextCleaning.h"
 #include "rules/WaitSequence.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "common/MessageBoxes.h"
 #include "rules/AppInfo.h"
-#include "rules/TextRules.h"
+#include "rules/TextCleaning.h"
 
 #include <vector>
 

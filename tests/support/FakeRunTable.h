@@ -2,9 +2,9 @@
 // The results table without a window: the real model and row rules over a
 // run state, counting how often the table was brought forward.
 
+#include "rules/ResultsTable.h"
 #include "rules/RunState.h"
 #include "rules/RunTable.h"
-#include "rules/TableRules.h"
 
 class FakeRunTable : public RunTable
 {

@@ -4,11 +4,12 @@
 #include "results/OverviewReport.h"
 #include "results/ResultsPrinter.h"
 #include "rules/AppError.h"
+#include "rules/NumberTexts.h"
 #include "rules/ResponseClock.h"
+#include "rules/ResultsTable.h"
 #include "rules/RunTable.h"
+#include "rules/RunTimes.h"
 #include "rules/Session.h"
-#include "rules/TableRules.h"
-#include "rules/TimeTexts.h"
 
 #include "QtPrinters.h"
 

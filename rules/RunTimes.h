@@ -1,6 +1,6 @@
 #pragma once
-// The one text form of a time (result window, table, average) and the
-// full-width digits of the result window and the printout.
+// A run's five trial times: the one text form of a time (result window,
+// table, average, printout) and the run's average.
 
 #include <QString>
 
@@ -15,9 +15,4 @@ QString TimeText(std::int32_t ms);
 // Mean of the five times, rounded half to even.
 std::int32_t RunAverage(const TrialTimeArray &times);
 QString RunAverageText(const TrialTimeArray &times);
-QString IntToZenkaku(std::int64_t n);
-// A translated text with a count: Japanese writes it in full-width digits
-// (%1), a translation as it is (%n, already put in by the translation).
-// Replaced rather than arg(): a text without %1 is no mistake here.
-QString WithCount(QString translated, std::int64_t n);
 void ClearTimes(TrialTimeArray &times);

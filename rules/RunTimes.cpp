@@ -1,9 +1,10 @@
-#include "TimeTexts.h"
+#include "RunTimes.h"
 
 #include <QCoreApplication>
 
 #include <cmath>
 
+// "TimeTexts" is the context the translation files these texts under.
 QString TimeText(std::int32_t ms)
 {
     const std::int32_t s = ms / 1000;
@@ -25,21 +26,6 @@ std::int32_t RunAverage(const TrialTimeArray &times)
 QString RunAverageText(const TrialTimeArray &times)
 {
     return TimeText(RunAverage(times));
-}
-
-QString IntToZenkaku(std::int64_t n)
-{
-    QString text = QString::number(n);
-    for (QChar &c : text) {
-        if (c >= u'0' && c <= u'9')
-            c = QChar(0xFF10 + (c.unicode() - u'0'));
-    }
-    return text;
-}
-
-QString WithCount(QString translated, std::int64_t n)
-{
-    return translated.replace(QStringLiteral("%1"), IntToZenkaku(n));
 }
 
 void ClearTimes(TrialTimeArray &times)

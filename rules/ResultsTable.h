@@ -1,6 +1,6 @@
 #pragma once
-// The rules by which runs open rows in the results grid, and the table
-// window's sizes and cell text places.
+// The results table's rules: its titles, the row each run opens, clearing
+// it, the window's sizes and its caption.
 
 #include "rules/ResultsModel.h"
 
@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <optional>
 
-// The grid's column titles as written; the window shows them translated.
+// The grid's column titles as written; the window shows them translated
+// ("TableRules" is the context the translation files the table's texts under).
 inline const QStringList TableTitles = {
     QStringLiteral(QT_TRANSLATE_NOOP("TableRules", "刺  激")),
     QStringLiteral(QT_TRANSLATE_NOOP("TableRules", "１")),
@@ -38,11 +39,3 @@ TableChange ClearTable(ResultsModel &grid, std::int32_t &currentRow);
 int TableClientWidth();
 int CreationClientHeight();
 QString TableCaption(const QString &studentName);
-
-// Cell painting: where a cell's text starts.
-int CenteredTextX(int left, int right, int textWidth);
-int RightAlignedTextX(int right, int textWidth);
-inline int CellTextTop(int top)
-{
-    return top + 7;
-}

@@ -1,4 +1,4 @@
-#include "TableRules.h"
+#include "ResultsTable.h"
 
 #include <QCoreApplication>
 
@@ -53,14 +53,4 @@ QStringList ShownTableTitles()
 QString TableCaption(const QString &studentName)
 {
     return QCoreApplication::translate("TableRules", "反応結果 : 氏名　【%1】").arg(studentName);
-}
-
-int CenteredTextX(int left, int right, int textWidth)
-{
-    return left + (right - left - textWidth) / 2;
-}
-
-int RightAlignedTextX(int right, int textWidth)
-{
-    return right - textWidth - 2;
 }
