@@ -16,10 +16,10 @@
 //    in the settings at once; closing the menu ends the program.
 
 #include "results/ResultsPrinter.h"
-#include "rules/IniFile.h"
 #include "rules/RunDelivery.h"
 #include "rules/RunJournal.h"
 #include "rules/RunRecorder.h"
+#include "rules/SettingsLocation.h"
 #include "trials/TrialWindow.h"
 
 #include <QPointer>

@@ -7,11 +7,11 @@
 #include "common/DisplayTiming.h"
 #include "common/MessageBoxes.h"
 #include "common/SoundOutput.h"
-#include "rules/IniFile.h"
 #include "rules/RecordStorage.h"
 #include "rules/RunDelivery.h"
 #include "rules/RunJournal.h"
 #include "rules/Session.h"
+#include "rules/SettingsLocation.h"
 
 #include <QSysInfo>
 #include <QThread>

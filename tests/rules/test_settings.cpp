@@ -3,6 +3,9 @@
 
 #include "rules/IniFile.h"
 #include "rules/Session.h"
+#include "rules/SessionSettings.h"
+#include "rules/SettingsLocation.h"
+#include "rules/SettingsStorage.h"
 #include "rules/TextCodec.h"
 
 #include <QDir>

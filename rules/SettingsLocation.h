@@ -1,0 +1,22 @@
+#pragma once
+// Where the program keeps its settings and its data, by where it was put.
+
+#include <QString>
+
+// Where the settings and the local copy of the runs live, and which roster
+// folder a first start offers. A copy in a folder its user may write (a copy
+// in a home folder, the build folder) keeps them beside itself: the
+// program's path with ".ini", the folder "<program>-data", and its own
+// folder as the roster folder. An installed copy keeps them in the user's
+// configuration folder ($XDG_CONFIG_HOME/miltoa/miltoa.ini) and data folder
+// ($XDG_DATA_HOME/miltoa) and offers the user's documents folder.
+struct SettingsLocation {
+    QString iniPath;
+    QString defaultRosterDir;
+    QString dataDir;
+};
+SettingsLocation ChooseSettingsLocation(const QString &programPath, bool programFolderWritable,
+                                        const QString &configHome, const QString &documentsDir,
+                                        const QString &dataHome);
+// The location for the running program.
+SettingsLocation ProgramSettingsLocation();
