@@ -84,85 +84,119 @@ int RunsPerPage(int pageHeight, const PrintMetrics &metrics)
     return std::max(1, (pageHeight - metrics.tableTop - ThickPen) / metrics.rowHeight - 1);
 }
 
+namespace {
+
+// The part of the table one page holds: the heading row and some of the
+// runs, the trial labels' column and some of the run columns.
+struct TablePage {
+    int firstRun = 1;    // the grid row of its first run
+    int rows = 0;        // the heading row and its runs
+    int firstColumn = 1; // the grid column of its first run column
+    int columns = 0;     // its run columns
+
+    // The grid row of the i-th row on the page: the heading row, then its runs.
+    int gridRow(int i) const { return i == 0 ? 0 : firstRun + i - 1; }
+};
+
+// The trial labels centred in the first column, the titles centred in the
+// heading row, and each time right-aligned in its cell, set smaller when it
+// is too wide. textTop: a text's distance below its row's top line.
+void DrawCellTexts(PrintCanvas &canvas, const PrintGrid &grid, const PrintMetrics &m, const TablePage &page,
+                   int textTop)
+{
+    // A right-aligned time keeps the cell's padding to its column's right
+    // line and as much to its left line.
+    const int room = m.columnWidth - 2 * m.cellPadding;
+    for (int i = 0; i < page.rows; ++i) {
+        const QString t = grid.cell(0, page.gridRow(i));
+        if (!t.isEmpty())
+            canvas.drawText(m.tableLeft + (m.firstColumnWidth - canvas.textWidth(t)) / 2,
+                            m.tableTop + i * m.rowHeight + textTop, t);
+    }
+    for (int k = 0; k < page.columns; ++k) {
+        const int columnLeft = m.tableLeft + m.firstColumnWidth + k * m.columnWidth;
+        for (int i = 0; i < page.rows; ++i) {
+            const QString t = grid.cell(page.firstColumn + k, page.gridRow(i));
+            if (t.isEmpty())
+                continue;
+            const int y = m.tableTop + i * m.rowHeight + textTop;
+            if (i == 0) {
+                canvas.drawText(columnLeft + (m.columnWidth - canvas.textWidth(t)) / 2, y, t);
+                continue;
+            }
+            const int natural = canvas.textWidth(t);
+            const int width = natural <= room ? natural : ShrinkToFit(canvas, t, room);
+            canvas.drawText(columnLeft + m.columnWidth - width - m.cellPadding, y, t);
+            if (natural > room)
+                canvas.setFont(PrintFontName, PrintTablePointSize);
+        }
+    }
+}
+
+// The frame and the line under the heading row and right of the labels in
+// the thick pen, the other lines between the cells in the thin one.
+void DrawTableLines(PrintCanvas &canvas, const PrintMetrics &m, const TablePage &page)
+{
+    const int left = m.tableLeft;
+    const int top = m.tableTop;
+    const int right = left + m.firstColumnWidth + page.columns * m.columnWidth;
+    const int bottom = top + page.rows * m.rowHeight;
+    canvas.setPenWidth(ThickPen);
+    canvas.moveTo(left, top);
+    canvas.lineTo(right, top);
+    canvas.lineTo(right, bottom);
+    canvas.lineTo(left, bottom);
+    canvas.lineTo(left, top);
+    canvas.moveTo(left, top + m.rowHeight);
+    canvas.lineTo(right, top + m.rowHeight);
+    canvas.moveTo(left + m.firstColumnWidth, top);
+    canvas.lineTo(left + m.firstColumnWidth, bottom);
+    canvas.setPenWidth(1);
+    for (int k = 1; k <= page.columns - 1; ++k) {
+        canvas.moveTo(left + m.firstColumnWidth + k * m.columnWidth, top);
+        canvas.lineTo(left + m.firstColumnWidth + k * m.columnWidth, bottom);
+    }
+    for (int i = 1; i <= page.rows - 1; ++i) {
+        canvas.moveTo(left, top + i * m.rowHeight);
+        canvas.lineTo(right, top + i * m.rowHeight);
+    }
+}
+
+} // namespace
+
 void PrintTable(const PrintGrid &grid, int colsPerPage, const QString &header, const QString &computerName,
                 PrinterDevice &printer)
 {
-    const int N = grid.columns - 1;
-    const int R = grid.rows;
-    const int columnPages = PageCount(N, colsPerPage);
+    const int runColumns = grid.columns - 1;
+    const int columnPages = PageCount(runColumns, colsPerPage);
     printer.setPortrait();
     PrintCanvas &canvas = printer.beginDocument(PrintJobTitle(computerName));
     const PrintMetrics m = ComputePrintMetrics(canvas.dpiX(), canvas.dpiY(), canvas.pageWidth(), grid);
     // Runs that do not fit one page go on to further pages, each with the
     // heading and the heading row again; no run is left out.
     const int runsPerPage = RunsPerPage(canvas.pageHeight(), m);
-    const int runs = std::max(R - 1, 0);
+    const int runs = std::max(grid.rows - 1, 0);
     const int rowPages = std::max(1, PageCount(runs, runsPerPage));
-    // A right-aligned time keeps the cell's padding to its column's right
-    // line and as much to its left line.
-    const int room = m.columnWidth - 2 * m.cellPadding;
-    int D = 0;
+    int textTop = 0;
 
     for (int rp = 0; rp < rowPages; ++rp) {
-        const int firstRun = 1 + rp * runsPerPage;
         const int pageRuns = std::min(runsPerPage, runs - rp * runsPerPage);
-        const int pageRows = std::min(R, 1) + std::max(pageRuns, 0);
-        // Grid row of the i-th row on this page: the heading row, then its runs.
-        const auto gridRow = [firstRun](int i) { return i == 0 ? 0 : firstRun + i - 1; };
         for (int p = 1; p <= columnPages; ++p) {
             if (p == 1) {
                 canvas.setFont(PrintFontName, PrintHeaderPointSize);
                 canvas.drawText(m.headingX, m.headingY, header);
                 canvas.setFont(PrintFontName, PrintTablePointSize);
                 if (rp == 0)
-                    D = (m.rowHeight - canvas.textHeight(QStringLiteral("W"))) / 2;
+                    textTop = (m.rowHeight - canvas.textHeight(QStringLiteral("W"))) / 2;
             }
-            const int n = (p == columnPages && N % colsPerPage != 0) ? N % colsPerPage : colsPerPage;
-            const int W = m.firstColumnWidth + n * m.columnWidth;
-            const int B = m.tableTop + pageRows * m.rowHeight;
-            for (int i = 0; i < pageRows; ++i) {
-                const QString t = grid.cell(0, gridRow(i));
-                if (!t.isEmpty())
-                    canvas.drawText(m.tableLeft + (m.firstColumnWidth - canvas.textWidth(t)) / 2, m.tableTop + i * m.rowHeight + D, t);
-            }
-            for (int k = 1; k <= n; ++k) {
-                const int c = (p - 1) * colsPerPage + k;
-                const int columnLeft = m.tableLeft + m.firstColumnWidth + (k - 1) * m.columnWidth;
-                for (int i = 0; i < pageRows; ++i) {
-                    const QString t = grid.cell(c, gridRow(i));
-                    if (t.isEmpty())
-                        continue;
-                    const int y = m.tableTop + i * m.rowHeight + D;
-                    if (i == 0) {
-                        canvas.drawText(columnLeft + (m.columnWidth - canvas.textWidth(t)) / 2, y, t);
-                        continue;
-                    }
-                    const int natural = canvas.textWidth(t);
-                    const int width = natural <= room ? natural : ShrinkToFit(canvas, t, room);
-                    canvas.drawText(columnLeft + m.columnWidth - width - m.cellPadding, y, t);
-                    if (natural > room)
-                        canvas.setFont(PrintFontName, PrintTablePointSize);
-                }
-            }
-            canvas.setPenWidth(ThickPen);
-            canvas.moveTo(m.tableLeft, m.tableTop);
-            canvas.lineTo(m.tableLeft + W, m.tableTop);
-            canvas.lineTo(m.tableLeft + W, B);
-            canvas.lineTo(m.tableLeft, B);
-            canvas.lineTo(m.tableLeft, m.tableTop);
-            canvas.moveTo(m.tableLeft, m.tableTop + m.rowHeight);
-            canvas.lineTo(m.tableLeft + W, m.tableTop + m.rowHeight);
-            canvas.moveTo(m.tableLeft + m.firstColumnWidth, m.tableTop);
-            canvas.lineTo(m.tableLeft + m.firstColumnWidth, B);
-            canvas.setPenWidth(1);
-            for (int k = 1; k <= n - 1; ++k) {
-                canvas.moveTo(m.tableLeft + m.firstColumnWidth + k * m.columnWidth, m.tableTop);
-                canvas.lineTo(m.tableLeft + m.firstColumnWidth + k * m.columnWidth, B);
-            }
-            for (int i = 1; i <= pageRows - 1; ++i) {
-                canvas.moveTo(m.tableLeft, m.tableTop + i * m.rowHeight);
-                canvas.lineTo(m.tableLeft + W, m.tableTop + i * m.rowHeight);
-            }
+            TablePage page;
+            page.firstRun = 1 + rp * runsPerPage;
+            page.rows = std::min(grid.rows, 1) + std::max(pageRuns, 0);
+            page.firstColumn = (p - 1) * colsPerPage + 1;
+            page.columns = (p == columnPages && runColumns % colsPerPage != 0) ? runColumns % colsPerPage
+                                                                               : colsPerPage;
+            DrawCellTexts(canvas, grid, m, page, textTop);
+            DrawTableLines(canvas, m, page);
             if (rp != rowPages - 1 || p != columnPages)
                 canvas.newPage();
         }
