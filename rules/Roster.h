@@ -35,10 +35,10 @@ enum class RosterProblem { None, Missing, NotAFile, NotPermitted, CannotOpen, Re
 
 struct RosterLoad {
     RosterStatus status = RosterStatus::Loaded;
-    std::int32_t count = 0;           // lines with a comma up to the stop point
-    std::vector<RosterEntry> entries; // the entries a typed number can find
+    std::int32_t count = 0;                      // lines with a comma up to the stop point
+    std::vector<RosterEntry> entries;            // the entries a typed number can find
     RosterProblem problem = RosterProblem::None; // for ReadError
-    QString systemReason; // for ReadError: the system's own words, when it gave any
+    QString systemReason;                        // for ReadError: the system's own words, when it gave any
 };
 
 // Reads a roster file. Of several lines with the same number only the first

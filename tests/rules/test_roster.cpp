@@ -213,7 +213,6 @@ TEST(Roster, OnlyRegularFilesAreRostersAndFailuresSayWhy)
     const RosterLoad fromPipe = LoadRosterFile(pipe);
     EXPECT_EQ(fromPipe.status, RosterStatus::ReadError);
     EXPECT_EQ(fromPipe.problem, RosterProblem::NotAFile);
-
 }
 
 TEST(Roster, AHugeFileKeepsOnlyFindableEntries)
