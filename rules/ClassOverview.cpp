@@ -3,6 +3,7 @@
 #include "rules/CsvCell.h"
 #include "rules/NumberTexts.h"
 #include "rules/RunRecord.h"
+#include "rules/StoredWords.h"
 
 #include <QCoreApplication>
 
@@ -165,10 +166,11 @@ QString PupilsCsv(const std::vector<PupilSummary> &pupils)
     const auto number
         = [](const std::optional<int> &value) { return value ? QString::number(*value) : QString(); };
     // The figures' units in the header, as in the run records.
-    QString csv = QStringLiteral("学年,番号,氏名,光 最速(ms),光 中央値(ms),音 最速(ms),音 中央値(ms),回数,"
-                                 "フライング回数,%1ms未満の回数,%2msを超えた回数\r\n")
-                      .arg(TooFastMs)
-                      .arg(LapseMs);
+    QStringList header;
+    header << GradeHeading << NumberHeading << NameHeading << LightBestHeading << LightFigureHeading
+           << SoundBestHeading << SoundFigureHeading << RunsHeading << FalseStartsHeading
+           << TooFastHeading(TooFastMs) << LapsesHeading(LapseMs);
+    QString csv = header.join(u',') + QStringLiteral("\r\n");
     for (const PupilSummary &pupil : pupils) {
         csv += CsvCell(pupil.gradeText) + u','
             + (pupil.studentNo ? QString::number(pupil.studentNo) : QString()) + u',' + CsvCell(pupil.name)

@@ -2,6 +2,7 @@
 
 #include "rules/CsvCell.h"
 #include "rules/RunRecord.h"
+#include "rules/StoredWords.h"
 #include "rules/TextCodec.h"
 
 #include <QDir>
@@ -158,17 +159,17 @@ struct Columns {
             const auto found = column.find(name);
             return found == column.end() ? -1 : found->second;
         };
-        whenAt = place(QStringLiteral("日時"));
-        kindAt = place(QStringLiteral("刺激"));
-        gradeAt = place(QStringLiteral("学年"));
-        numberAt = place(QStringLiteral("番号"));
-        nameAt = place(QStringLiteral("氏名"));
-        outcomeAt = place(QStringLiteral("結果"));
-        falseStartsAt = place(QStringLiteral("フライング回数"));
-        computerAt = place(QStringLiteral("コンピューター"));
-        runIdAt = place(QStringLiteral("記録ID"));
+        whenAt = place(WhenHeading);
+        kindAt = place(KindHeading);
+        gradeAt = place(GradeHeading);
+        numberAt = place(NumberHeading);
+        nameAt = place(NameHeading);
+        outcomeAt = place(OutcomeHeading);
+        falseStartsAt = place(FalseStartsHeading);
+        computerAt = place(ComputerHeading);
+        runIdAt = place(RunIdHeading);
         for (int trial = 0; trial < 5; ++trial)
-            timeAt[size_t(trial)] = place(QStringLiteral("%1回目(ms)").arg(trial + 1));
+            timeAt[size_t(trial)] = place(TrialHeading(trial + 1));
     }
 
     qsizetype count = 0; // up to the last named column
@@ -192,11 +193,11 @@ std::optional<RecordedRun> RunOf(const QStringList &record, const Columns &colum
         return std::nullopt;
     const auto when = ParseWhen(at(columns.whenAt));
     const QString kind = at(columns.kindAt).trimmed();
-    if (!when || !(kind.startsWith(u'光') || kind.startsWith(u'音')))
+    if (!when || !(kind.startsWith(LightWord) || kind.startsWith(SoundWord)))
         return std::nullopt;
     RecordedRun run;
     run.when = *when;
-    run.kind = kind.startsWith(u'光') ? StimulusKind::Light : StimulusKind::Sound;
+    run.kind = kind.startsWith(LightWord) ? StimulusKind::Light : StimulusKind::Sound;
     run.gradeText = CsvCellValue(at(columns.gradeAt).trimmed());
     run.name = CsvCellValue(at(columns.nameAt).trimmed());
     run.computer = CsvCellValue(at(columns.computerAt).trimmed());
@@ -208,8 +209,7 @@ std::optional<RecordedRun> RunOf(const QStringList &record, const Columns &colum
         measured += run.times[trial] ? 1 : 0;
     }
     run.falseStarts = ParseCount(at(columns.falseStartsAt), ok).value_or(0);
-    run.completed
-        = columns.outcomeAt >= 0 ? at(columns.outcomeAt).trimmed() == QStringLiteral("完了") : measured == 5;
+    run.completed = columns.outcomeAt >= 0 ? at(columns.outcomeAt).trimmed() == CompletedWord : measured == 5;
     if (!ok)
         return std::nullopt;
     return run;
@@ -403,7 +403,7 @@ ResultsRead ReadResultsFolder(const QString &folder)
         return all;
     // System: pipes and dangling links too, so that they are named as
     // unreadable instead of passed over in silence.
-    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("反応時間_*.csv")},
+    const QFileInfoList files = QDir(folder).entryInfoList({RecordFilePrefix + u'*' + RecordFileSuffix},
                                                            QDir::Files | QDir::System, QDir::Name);
     for (const QFileInfo &info : files) {
         if (std::optional<UnreadableFile> failure = ReadResultsFile(info, all))

@@ -3,6 +3,8 @@
 // field 1 the pupil's number and field 3 the name. Files are code page 932,
 // or UTF-8 as spreadsheet programs save "CSV UTF-8".
 
+#include "rules/StoredWords.h"
+
 #include <QString>
 
 #include <array>
@@ -10,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-inline const QString OtherGrade = QStringLiteral("その他");
 // Said when a roster file turns out not to be a CSV file.
 
 // The roster file of a grade text, or none for "その他".

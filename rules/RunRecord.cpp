@@ -2,6 +2,7 @@
 
 #include "rules/CsvCell.h"
 #include "rules/FolderPath.h"
+#include "rules/StoredWords.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,9 +17,12 @@ namespace {
 // the program's own too.
 QString FirstHeaderColumns()
 {
-    return QStringLiteral(
-        "日時,学年,番号,氏名,刺激,1回目(ms),2回目(ms),3回目(ms),4回目(ms),5回目(ms),平均(ms),"
-        "結果,フライング回数,100ms未満の回数,コンピューター,バージョン");
+    QStringList columns{WhenHeading, GradeHeading, NumberHeading, NameHeading, KindHeading};
+    for (int trial = 1; trial <= 5; ++trial)
+        columns << TrialHeading(trial);
+    columns << AverageHeading << OutcomeHeading << FalseStartsHeading << TooFastHeading(TooFastMs)
+            << ComputerHeading << VersionHeading;
+    return columns.join(u',');
 }
 
 constexpr int RunIdDigits = 16;
@@ -27,7 +31,7 @@ constexpr int RunIdDigits = 16;
 
 QString RunRecordHeader()
 {
-    return FirstHeaderColumns() + QStringLiteral(",記録ID\r\n");
+    return FirstHeaderColumns() + u',' + RunIdHeading + QStringLiteral("\r\n");
 }
 
 QString RunId()
@@ -59,7 +63,7 @@ QString RunRecordLine(const RunRecord &record)
     fields << record.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << CsvCell(record.subject.gradeText)
            << (record.subject.studentNo != 0 ? QString::number(record.subject.studentNo) : QString())
            << CsvCell(record.subject.studentName)
-           << (run.kind == StimulusKind::Light ? QStringLiteral("光") : QStringLiteral("音"));
+           << (run.kind == StimulusKind::Light ? LightWord : SoundWord);
     const int measured = std::clamp(run.measured, 0, 5);
     int tooFast = 0;
     for (int trial = 0; trial < 5; ++trial) {
@@ -71,9 +75,8 @@ QString RunRecordLine(const RunRecord &record)
         }
     }
     fields << (run.completed ? QString::number(RunAverage(run.times)) : QString())
-           << (run.completed ? QStringLiteral("完了") : QStringLiteral("リタイア"))
-           << QString::number(run.falseStarts) << QString::number(tooFast) << CsvCell(record.computer)
-           << CsvCell(record.version) << record.runId;
+           << (run.completed ? CompletedWord : GaveUpWord) << QString::number(run.falseStarts)
+           << QString::number(tooFast) << CsvCell(record.computer) << CsvCell(record.version) << record.runId;
     return fields.join(u',') + QStringLiteral("\r\n");
 }
 
@@ -86,7 +89,7 @@ QString RunRecordFileName(const QDate &date, const QString &computer, const QStr
     }
     if (!suffix.isEmpty())
         safe += u'_' + suffix;
-    return QStringLiteral("反応時間_%1_%2.csv").arg(date.toString(QStringLiteral("yyyy-MM-dd")), safe);
+    return RecordFilePrefix + date.toString(QStringLiteral("yyyy-MM-dd")) + u'_' + safe + RecordFileSuffix;
 }
 
 bool IsOwnRecordFile(QByteArrayView bytes)
@@ -108,7 +111,7 @@ QString ResultsFolder(const QString &chosenResultsDir, const QString &rosterDir)
 {
     if (!chosenResultsDir.isEmpty())
         return WithTrailingSeparator(chosenResultsDir);
-    return WithTrailingSeparator(WithTrailingSeparator(rosterDir) + QStringLiteral("結果"));
+    return WithTrailingSeparator(WithTrailingSeparator(rosterDir) + DefaultResultsFolderName);
 }
 
 QString AppendRunRecord(const QString &folder, const RunRecord &record)

@@ -3,17 +3,10 @@
 #include "rules/FolderPath.h"
 #include "rules/IniFile.h"
 #include "rules/Session.h"
+#include "rules/StoredWords.h"
 #include "rules/TextCleaning.h"
 
 #include <QDir>
-
-namespace {
-
-const QString DirectorySection = QStringLiteral("Directory");
-const QString RosterDirKey = QStringLiteral("名簿Dir");
-const QString ResultsDirKey = QStringLiteral("結果Dir");
-
-} // namespace
 
 bool SaveDirectories(const QString &iniPath, const QString &rosterDir, const QString &resultsDir,
                      SettingsStorage &storage)
