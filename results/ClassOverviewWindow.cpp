@@ -39,8 +39,6 @@
 
 namespace {
 
-const QString AllGrades = QStringLiteral("すべて");
-
 // A number that sorts as a number; an empty cell sorts after every number,
 // so that pupils without a number come last in ascending order.
 class NumberItem : public QTableWidgetItem
@@ -115,7 +113,8 @@ ClassOverviewWindow::ClassOverviewWindow(const QString &resultsFolder, ResultsPr
     toDate->setAccessibleName(tr("期間の終わり"));
     gradeBox = new QComboBox(this);
     gradeBox->setAccessibleName(tr("学年"));
-    gradeBox->addItem(AllGrades);
+    // Each grade's item holds the grade as stored; every grade's holds none.
+    gradeBox->addItem(tr("すべて"));
 
     pupilTable = new QTableWidget(0, ColumnCount, this);
     pupilTable->setObjectName(QStringLiteral("pupilTable"));
@@ -236,7 +235,7 @@ ClassOverviewWindow::ClassOverviewWindow(const QString &resultsFolder, ResultsPr
 
     connect(fromDate, &QDateEdit::dateChanged, this, &ClassOverviewWindow::refresh);
     connect(toDate, &QDateEdit::dateChanged, this, &ClassOverviewWindow::refresh);
-    connect(gradeBox, &QComboBox::currentTextChanged, this, &ClassOverviewWindow::refresh);
+    connect(gradeBox, &QComboBox::currentIndexChanged, this, &ClassOverviewWindow::refresh);
     connect(exportButton, &QPushButton::clicked, this, &ClassOverviewWindow::exportTable);
     connect(printButton, &QPushButton::clicked, this, &ClassOverviewWindow::printOverview);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -290,7 +289,7 @@ void ClassOverviewWindow::showRead(ResultsRead read)
         fromDate->setDate(first);
         toDate->setDate(last);
         for (const QString &grade : grades)
-            gradeBox->addItem(grade);
+            gradeBox->addItem(grade, grade);
     }
     for (const UnreadableFile &file : m_read.unreadableFiles)
         unreadableList->addItem(UnreadableText(file, m_folder));
@@ -312,9 +311,9 @@ void ClassOverviewWindow::refresh()
 {
     if (!m_loaded)
         return;
-    const bool everyGrade = gradeBox->currentText() == AllGrades;
-    m_pupils = SummarisePupils(
-        m_read.runs, {fromDate->date(), toDate->date(), everyGrade ? QString() : gradeBox->currentText()});
+    const bool everyGrade = !gradeBox->currentData().isValid();
+    m_pupils = SummarisePupils(m_read.runs,
+                               {fromDate->date(), toDate->date(), gradeBox->currentData().toString()});
     m_figures = FiguresOf(m_pupils);
 
     // Filled unsorted, then sorted by the column the teacher chose (the
@@ -350,10 +349,11 @@ void ClassOverviewWindow::refresh()
     pairChart->showPairs(m_pupils);
     pairedLabel->setText(PairedSentence(m_figures));
 
-    QString text
-        = KindFigures(tr("光"), m_figures.lightMean, m_figures.lightMedian, m_figures.lightFigures.size())
-        + QStringLiteral("　　")
-        + KindFigures(tr("音"), m_figures.soundMean, m_figures.soundMedian, m_figures.soundFigures.size());
+    QString text = tr("%1　　%2")
+                       .arg(KindFigures(tr("光"), m_figures.lightMean, m_figures.lightMedian,
+                                        m_figures.lightFigures.size()),
+                            KindFigures(tr("音"), m_figures.soundMean, m_figures.soundMedian,
+                                        m_figures.soundFigures.size()));
     if (m_figures.tooFast > 0 || m_figures.lapses > 0)
         text += tr("　　数字に入れなかった試行：速すぎ %1回・遅すぎ %2回")
                     .arg(m_figures.tooFast)
@@ -398,15 +398,14 @@ void ClassOverviewWindow::printOverview()
     try {
         m_printer.setPortrait();
         if (!device.isValid())
-            throw AppError(InvalidPrinterMessage);
+            throw AppError(InvalidPrinterMessage());
     } catch (const AppError &error) {
         m_messages.showError(error.message(), this);
         return;
     }
-    device.setDocName(QStringLiteral("ミルトア-クラスの結果"));
-    const QString grade = gradeBox->currentText() == AllGrades ? QString() : gradeBox->currentText();
-    OverviewReport report(
-        {grade, fromDate->date(), toDate->date(), QDate::currentDate(), m_pupils, m_figures});
+    device.setDocName(tr("ミルトア-クラスの結果"));
+    OverviewReport report({gradeBox->currentData().toString(), fromDate->date(), toDate->date(),
+                           QDate::currentDate(), m_pupils, m_figures});
     // A PDF file chosen in the print dialog serves this printout only: the
     // title window's printer stays the printer it was.
     const QString fileBefore = device.outputFileName();
@@ -416,7 +415,7 @@ void ClassOverviewWindow::printOverview()
     preview.setWindowTitle(tr("印刷プレビュー"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *target) {
         if (!report.print(*target))
-            m_messages.showError(InvalidPrinterMessage, &preview);
+            m_messages.showError(InvalidPrinterMessage(), &preview);
     });
     preview.exec();
     if (device.outputFileName() != fileBefore) {

@@ -8,6 +8,16 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 
+QString PrinterSetupAcceptText()
+{
+    return QCoreApplication::translate("ResultsPrinter", "このプリンタを使う");
+}
+
+QString InvalidPrinterMessage()
+{
+    return QCoreApplication::translate("ResultsPrinter", "選択したプリンタは有効ではありません");
+}
+
 ResultsPrinter::ResultsPrinter()
     : m_printer(QPrinter::HighResolution)
 {
@@ -35,7 +45,7 @@ PrintCanvas &ResultsPrinter::beginDocument(const QString &title)
 {
     m_printer.setDocName(title);
     if (!m_printer.isValid() || !m_painter.begin(&m_printer))
-        throw AppError(InvalidPrinterMessage);
+        throw AppError(InvalidPrinterMessage());
     m_canvas = std::make_unique<PainterCanvas>(m_painter, m_printer);
     return *m_canvas;
 }
@@ -55,7 +65,7 @@ void ResultsPrinter::prepareSetupDialog(QPrintDialog &dialog)
     // than "印刷".
     if (auto *buttons = dialog.findChild<QDialogButtonBox *>(QString(), Qt::FindDirectChildrenOnly))
         if (QPushButton *accept = buttons->button(QDialogButtonBox::Ok))
-            accept->setText(PrinterSetupAcceptText);
+            accept->setText(PrinterSetupAcceptText());
 }
 
 void ResultsPrinter::runSetupDialog(QWidget *parent)

@@ -15,8 +15,9 @@ class QPrintDialog;
 class QWidget;
 
 inline const QString NoPrinterMessage = QStringLiteral("TNkPrinter.CheckNoPrinter: No Printer");
-inline const QString PrinterSetupAcceptText = QStringLiteral("このプリンタを使う");
-inline const QString InvalidPrinterMessage = QStringLiteral("選択したプリンタは有効ではありません");
+// The setup dialog's accept button, and what a printer that cannot print says.
+QString PrinterSetupAcceptText();
+QString InvalidPrinterMessage();
 
 class ResultsPrinter final : public PrinterDevice
 {

@@ -130,8 +130,14 @@ ClassFigures FiguresOf(const std::vector<PupilSummary> &pupils)
 
 QString PairedSentence(const ClassFigures &figures)
 {
-    return QCoreApplication::translate("ClassOverview", "音の方が速かった人：%1人中%2人")
-        .arg(IntToZenkaku(figures.pairedPupils), IntToZenkaku(figures.soundFaster));
+    // A count apiece, so that Japanese writes each in full-width digits.
+    //: Of how many pupils (those with both figures).
+    const QString ofPupils
+        = QCoreApplication::translate("ClassOverview", "%1人中", nullptr, figures.pairedPupils);
+    //: How many of them were faster to sound.
+    const QString faster = QCoreApplication::translate("ClassOverview", "%1人", nullptr, figures.soundFaster);
+    return QCoreApplication::translate("ClassOverview", "音の方が速かった人：%1%2")
+        .arg(WithCount(ofPupils, figures.pairedPupils), WithCount(faster, figures.soundFaster));
 }
 
 std::optional<BoxFigures> BoxOf(std::vector<double> values)

@@ -223,8 +223,9 @@ void OverviewReportLayout::draw(const std::function<void(ReportChart, const QRec
             // Later pages say what they are a part of.
             m_canvas.setFont(ReportFontName, ReportTextPointSize);
             m_canvas.drawText(m_left, m_top,
-                              ReportTitle(m_report.gradeText) + QStringLiteral("　　")
-                                  + ReportDates(m_report.from, m_report.to, m_report.printed));
+                              QCoreApplication::translate("OverviewReport", "%1　　%2")
+                                  .arg(ReportTitle(m_report.gradeText),
+                                       ReportDates(m_report.from, m_report.to, m_report.printed)));
             const size_t rows = std::min(size_t(m_laterPageRows), pupils - next);
             drawTable(m_laterTableTop, next, rows);
             next += rows;

@@ -6,6 +6,7 @@
 #include "rules/ResultsTable.h"
 #include "rules/Subject.h"
 
+#include <QCoreApplication>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -25,14 +26,17 @@ int TowardZero(double v)
 QString PrintHeaderText(int studentNo, const QString &gradeText, const QString &studentName)
 {
     if (studentNo == 0)
-        return QStringLiteral("氏名：") + studentName;
-    return gradeText + u' ' + IntToZenkaku(studentNo / 100) + QStringLiteral("組 ")
-        + IntToZenkaku(studentNo % 100) + QStringLiteral("番　　氏名：") + studentName;
+        return QCoreApplication::translate("PrintLayout", "氏名：%1").arg(studentName);
+    const int classNo = studentNo / 100, seat = studentNo % 100;
+    return QCoreApplication::translate("PrintLayout", "%1 %2 %3　　氏名：%4")
+        .arg(gradeText,
+             WithCount(QCoreApplication::translate("PrintLayout", "%1組", nullptr, classNo), classNo),
+             WithCount(QCoreApplication::translate("PrintLayout", "%1番", nullptr, seat), seat), studentName);
 }
 
 QString PrintJobTitle(const QString &computerName)
 {
-    return QStringLiteral("ミルトア-") + computerName + u'-';
+    return QCoreApplication::translate("PrintLayout", "ミルトア-%1-").arg(computerName);
 }
 
 PrintMetrics ComputePrintMetrics(int dpiX, int dpiY, int pageWidth, const PrintGrid &grid)

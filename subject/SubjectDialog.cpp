@@ -16,6 +16,11 @@
 #include <QStyle>
 #include <QToolButton>
 
+namespace {
+// Set on the other grade's item: it has no roster, its names are typed.
+constexpr int NoRosterRole = Qt::UserRole;
+} // namespace
+
 bool HasName(const QString &text)
 {
     QString rest = text;
@@ -42,7 +47,10 @@ SubjectDialog::SubjectDialog(Session &session, MessageBoxes &messages, QWidget *
     gradeBox->setObjectName(QStringLiteral("gradeBox"));
     gradeBox->setEditable(true);
     gradeBox->setInsertPolicy(QComboBox::NoInsert);
-    gradeBox->addItems({QStringLiteral("１年"), QStringLiteral("２年"), QStringLiteral("３年"), OtherGrade});
+    // The grades are shown as they are stored.
+    gradeBox->addItems(ListedGrades);
+    gradeBox->addItem(OtherGrade);
+    gradeBox->setItemData(gradeBox->count() - 1, true, NoRosterRole);
     gradeBox->setGeometry(8, 8, 73, 24);
     gradeBox->setFont(field);
     gradeBox->setAccessibleName(tr("学年"));
@@ -115,8 +123,11 @@ int SubjectDialog::numberValue() const
 void SubjectDialog::gradeChanged()
 {
     const QString grade = gradeBox->currentText();
+    // A grade typed in has a roster as a listed one has.
+    const int item = gradeBox->findText(grade);
+    const bool noRoster = item >= 0 && gradeBox->itemData(item, NoRosterRole).toBool();
     bool exists = false;
-    if (const auto file = RosterFileName(m_session.rosterDir, grade)) {
+    if (const auto file = RosterFileName(m_session.rosterDir, grade); file && !noRoster) {
         m_rosterFile = *file;
         exists = RosterFileExists(m_rosterFile);
     }

@@ -28,9 +28,25 @@ Sound times: %2</translation>
 </context>
 <context>
     <name>ClassOverview</name>
+    <message numerus="yes">
+        <source>%1人中</source>
+        <extracomment>Of how many pupils (those with both figures).</extracomment>
+        <translation>
+            <numerusform>of %n pupil</numerusform>
+            <numerusform>of %n pupils</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1人</source>
+        <extracomment>How many of them were faster to sound.</extracomment>
+        <translation>
+            <numerusform>%n</numerusform>
+            <numerusform>%n</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>音の方が速かった人：%1人中%2人</source>
-        <translation>Faster to sound: %2 of %1 pupils</translation>
+        <source>音の方が速かった人：%1%2</source>
+        <translation>Faster to sound: %2 %1</translation>
     </message>
 </context>
 <context>
@@ -225,6 +241,18 @@ Lines skipped: %1, files not read: %2</translation>
         <source>印刷プレビュー</source>
         <translation>Print preview</translation>
     </message>
+    <message>
+        <source>すべて</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>%1&#x3000;&#x3000;%2</source>
+        <translation>%1    %2</translation>
+    </message>
+    <message>
+        <source>ミルトア-クラスの結果</source>
+        <translation>Miltoa-class results</translation>
+    </message>
 </context>
 <context>
     <name>DisplayTiming</name>
@@ -375,7 +403,7 @@ Lines skipped: %1, files not read: %2</translation>
     </message>
     <message>
         <source>一人ひとりの値は、その人の %1 ms以上 %2 ms以下の試行の中央値です。</source>
-        <translation>Each pupil's figure is the median of their trials from %1 ms to %2 ms.</translation>
+        <translation>Each pupil&apos;s figure is the median of their trials from %1 ms to %2 ms.</translation>
     </message>
     <message>
         <source>どの値にも入れなかった試行：%1 ms未満（速すぎ）%2回、%3 ms超（見ていなかった）%4回</source>
@@ -433,6 +461,10 @@ Lines skipped: %1, files not read: %2</translation>
         <source>遅すぎ</source>
         <translation>Too slow</translation>
     </message>
+    <message>
+        <source>%1&#x3000;&#x3000;%2</source>
+        <translation>%1    %2</translation>
+    </message>
 </context>
 <context>
     <name>PairChart</name>
@@ -462,10 +494,47 @@ Lines skipped: %1, files not read: %2</translation>
     </message>
 </context>
 <context>
+    <name>PrintLayout</name>
+    <message>
+        <source>氏名：%1</source>
+        <translation>Name: %1</translation>
+    </message>
+    <message>
+        <source>%1 %2 %3&#x3000;&#x3000;氏名：%4</source>
+        <translation>%1, %2, %3    Name: %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1組</source>
+        <translation>
+            <numerusform>class %n</numerusform>
+            <numerusform>class %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1番</source>
+        <translation>
+            <numerusform>no. %n</numerusform>
+            <numerusform>no. %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>ミルトア-%1-</source>
+        <translation>Miltoa-%1-</translation>
+    </message>
+</context>
+<context>
     <name>ResultsPrinter</name>
     <message>
         <source>プリンタ設定</source>
         <translation>Printer setup</translation>
+    </message>
+    <message>
+        <source>このプリンタを使う</source>
+        <translation>Use this printer</translation>
+    </message>
+    <message>
+        <source>選択したプリンタは有効ではありません</source>
+        <translation>The chosen printer is not valid</translation>
     </message>
 </context>
 <context>

@@ -1,20 +1,27 @@
 // The program in English: the language chosen from the desktop's languages,
-// and the windows a pupil and a teacher see, with no Japanese left in them
-// but the pupils' data and the stored words. This test runs in the English
-// test main (tests/CMakeLists.txt), which prepares the windows as main() does
-// on an English desktop.
+// and the windows a pupil and a teacher see and the printouts, with no
+// Japanese left in them but the pupils' data and the stored words. This
+// test runs in the English test main (tests/CMakeLists.txt), which prepares
+// the windows as main() does on an English desktop.
 
 #include "app/AboutDialog.h"
 #include "app/MiltoaApplication.h"
 #include "app/TitleWindow.h"
 #include "common/PlainDisplayTiming.h"
+#include "results/ClassOverviewWindow.h"
+#include "results/ResultsPrinter.h"
 #include "results/ResultsTableWindow.h"
 #include "rules/FolderPath.h"
+#include "rules/OverviewReportLayout.h"
+#include "rules/PrintLayout.h"
 #include "rules/RecordStorage.h"
 #include "rules/RunDelivery.h"
 #include "rules/RunJournal.h"
+#include "rules/RunProtocol.h"
+#include "rules/RunRecord.h"
 #include "rules/Session.h"
 #include "rules/SettingsLocation.h"
+#include "rules/StoredWords.h"
 #include "subject/FolderDialog.h"
 #include "subject/SubjectDialog.h"
 #include "trials/FalseStartDialog.h"
@@ -28,16 +35,21 @@
 #include "FakeRunRecorder.h"
 #include "FakeSoundCues.h"
 #include "ModalHelpers.h"
+#include "RecordingCanvas.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -238,6 +250,129 @@ TEST_F(EnglishWindows, TheSoundTrialTheFolderDialogAndTheAboutBox)
 
     AboutDialog about(display);
     EXPECT_EQ(JapaneseTexts(&about).join(u'|').toStdString(), "");
+}
+
+TEST_F(EnglishWindows, TheOtherGradeTakesATypedNameAndIsStoredAsItIs)
+{
+    // Every listed grade has a roster, so only the other grade's item lets
+    // the name be typed.
+    session.rosterDir = WithTrailingSeparator(scratch.path());
+    for (const QString &grade : ListedGrades) {
+        QFile roster(scratch.filePath(grade + QStringLiteral(".dat")));
+        ASSERT_TRUE(roster.open(QIODevice::WriteOnly));
+        roster.write("1201,a,Aoki\r\n");
+    }
+    SubjectDialog dialog(session, boxes);
+    dialog.show();
+    EXPECT_TRUE(dialog.numberField->isVisible());
+    const int other = dialog.gradeBox->count() - 1;
+    EXPECT_EQ(dialog.gradeBox->itemText(other), OtherGrade);
+    dialog.gradeBox->setCurrentIndex(other);
+    EXPECT_FALSE(dialog.numberField->isVisible());
+    EXPECT_FALSE(dialog.nameField->isReadOnly());
+    QTest::sendKeyEvent(QTest::Click, dialog.nameField, Qt::Key_unknown, pupil, Qt::NoModifier);
+    QTest::mouseClick(dialog.okButton, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(session.subject.gradeText, OtherGrade);
+    EXPECT_EQ(session.subject.studentNo, 0);
+    EXPECT_EQ(session.subject.studentName, pupil);
+}
+
+TEST_F(EnglishWindows, TheClassOverviewItsGradesItsPreviewAndThePrinterSetup)
+{
+    const QString folder = scratch.filePath(QStringLiteral("results"));
+    const auto record = [&](const QString &grade, const char *name, StimulusKind kind, int base) {
+        RunRecord run{QDateTime(QDate(2026, 12, 14), QTime(10, 0)),
+                      {grade, 0, QLatin1String(name)},
+                      {kind, {base, base + 10, base + 20, base + 30, base + 40}, 5, true, 0},
+                      QStringLiteral("PC-07"),
+                      QStringLiteral("Ver 0.5"),
+                      RunId()};
+        ASSERT_EQ(AppendRunRecord(folder, run), QString());
+    };
+    record(ListedGrades[1], "Aoki", StimulusKind::Light, 250);
+    record(ListedGrades[1], "Aoki", StimulusKind::Sound, 200);
+    record(ListedGrades[2], "Baba", StimulusKind::Light, 300);
+    ResultsPrinter printer;
+    ClassOverviewWindow overview(folder, printer, boxes);
+    QTRY_VERIFY_WITH_TIMEOUT(overview.isLoaded(), 30000);
+    EXPECT_EQ(JapaneseTexts(&overview).join(u'|').toStdString(), "");
+
+    // The grade is the item's, whatever it says: every grade, one, and every
+    // grade again.
+    EXPECT_EQ(overview.pupilTable->rowCount(), 2);
+    overview.gradeBox->setCurrentIndex(overview.gradeBox->findData(ListedGrades[2]));
+    EXPECT_EQ(overview.pupilTable->rowCount(), 1);
+    EXPECT_TRUE(overview.pupilTable->isColumnHidden(ClassOverviewWindow::GradeColumn));
+    overview.gradeBox->setCurrentIndex(0);
+    EXPECT_EQ(overview.pupilTable->rowCount(), 2);
+    EXPECT_FALSE(overview.pupilTable->isColumnHidden(ClassOverviewWindow::GradeColumn));
+
+    printer.printer().setOutputFormat(QPrinter::PdfFormat);
+    printer.printer().setOutputFileName(scratch.filePath(QStringLiteral("class.pdf")));
+    QStringList previewTexts;
+    auto previewed = OnNextModal([&](QWidget *modal) {
+        EXPECT_TRUE(qobject_cast<QPrintPreviewDialog *>(modal));
+        previewTexts = JapaneseTexts(modal);
+        modal->close();
+    });
+    overview.printOverview();
+    ASSERT_TRUE(*previewed);
+    EXPECT_EQ(previewTexts.join(u'|').toStdString(), "");
+    EXPECT_FALSE(IsJapanese(printer.printer().docName(), {})) << printer.printer().docName().toStdString();
+    EXPECT_TRUE(boxes.messages.empty());
+
+    ResultsPrinter chosen;
+    QPrintDialog setup(&chosen.printer());
+    ResultsPrinter::prepareSetupDialog(setup);
+    EXPECT_EQ(JapaneseTexts(&setup).join(u'|').toStdString(), "");
+    QStringList buttons;
+    for (const QPushButton *button : setup.findChildren<QPushButton *>())
+        buttons << button->text().remove(u'&');
+    EXPECT_TRUE(buttons.contains(PrinterSetupAcceptText())) << buttons.join(u'|').toStdString();
+    EXPECT_FALSE(IsJapanese(InvalidPrinterMessage(), {}));
+}
+
+TEST_F(EnglishWindows, ThePrintedResultsAndTheClassReport)
+{
+    // The results printout as the recording printer gets it: the job's name,
+    // the heading with the grade as stored, the table's heading row.
+    session.run.currentRow = 1;
+    session.subject = {ListedGrades[1], 1203, pupil};
+    ResultsTableWindow table(session);
+    table.openRunRow(StimulusName(StimulusKind::Light));
+    RecordingPrinter printed(600, 4760);
+    PrintResults(session.results, session.subject, 6, printed);
+    QStringList texts = printed.calls.filter(QStringLiteral("begin "));
+    texts << printed.canvas.log.filter(QRegularExpression(QStringLiteral("^text ")));
+    ASSERT_GT(texts.size(), 2);
+    for (const QString &text : std::as_const(texts))
+        EXPECT_FALSE(IsJapanese(text, pupil)) << text.toStdString();
+    EXPECT_EQ(PrintHeaderText(1203, ListedGrades[1], pupil),
+              ListedGrades[1] + QStringLiteral(", class 12, no. 3    Name: ") + pupil);
+
+    // The class report over every grade, over more than one page.
+    ClassReport report{{}, QDate(2026, 12, 1), QDate(2026, 12, 14), QDate(2026, 12, 15), {}, {}};
+    for (int i = 1; i <= 120; ++i) {
+        PupilSummary one;
+        one.gradeText = ListedGrades[i % 3];
+        one.studentNo = 1200 + i;
+        one.name = QStringLiteral("Pupil %1").arg(i);
+        one.lightBest = one.lightFigure = 250 + i;
+        one.soundBest = one.soundFigure = 240 + 2 * (i % 20);
+        one.runs = 2;
+        one.tooFast = one.lapses = i % 9 == 0;
+        report.pupils.push_back(one);
+    }
+    report.figures = FiguresOf(report.pupils);
+    RecordingCanvas canvas(600, 4760);
+    OverviewReportLayout layout(report, canvas);
+    ASSERT_GT(layout.pageCount(), 1);
+    layout.draw([](ReportChart, const QRect &) {});
+    const QStringList reportTexts = canvas.log.filter(QRegularExpression(QStringLiteral("^text ")));
+    ASSERT_GT(reportTexts.size(), 60);
+    for (const QString &text : reportTexts)
+        EXPECT_FALSE(IsJapanese(text, {})) << text.toStdString();
 }
 
 } // namespace

@@ -459,7 +459,7 @@ TEST_F(Windows, APrintingErrorEndsTheCommandInTheErrorBox)
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().kind, Kind::Error);
     EXPECT_TRUE(messages.back().text == ErrorBoxText(NoPrinterMessage)
-                || messages.back().text == ErrorBoxText(InvalidPrinterMessage))
+                || messages.back().text == ErrorBoxText(InvalidPrinterMessage()))
         << messages.back().text.toStdString();
 }
 
@@ -566,7 +566,7 @@ TEST(Japanese, StandardButtonsAndThePrinterSetupSpeakJapanese)
     QStringList texts;
     for (const QPushButton *button : setup.findChildren<QPushButton *>())
         texts << button->text().remove(u'&');
-    EXPECT_TRUE(texts.contains(PrinterSetupAcceptText)) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("このプリンタを使う"))) << texts.join(u'|').toStdString();
     for (const char *english : {"Print", "Cancel", "Options >>", "Properties", "OK"})
         EXPECT_FALSE(texts.contains(QLatin1String(english))) << english;
 }
