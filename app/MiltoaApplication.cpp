@@ -34,7 +34,7 @@ bool PrefersEnglish(const QStringList &uiLanguages)
     return !uiLanguages.isEmpty() && QLocale(uiLanguages.first()).language() == QLocale::English;
 }
 
-void PrepareUi(const QStringList &uiLanguages)
+UiLanguage PrepareUi(const QStringList &uiLanguages)
 {
     Q_INIT_RESOURCE(miltoa);
     QApplication::setApplicationName(QStringLiteral("miltoa"));
@@ -44,12 +44,14 @@ void PrepareUi(const QStringList &uiLanguages)
     // translation: a desktop whose first language is English gets it (Qt's
     // own buttons and dialogs are English already); every other desktop gets
     // Japanese, Qt's own texts too (message boxes, the printer setup).
+    const UiLanguage language = PrefersEnglish(uiLanguages) ? UiLanguage::English : UiLanguage::Japanese;
     auto *translator = new QTranslator(qApp);
-    const bool loaded = PrefersEnglish(uiLanguages)
+    const bool loaded = language == UiLanguage::English
         ? translator->load(QStringLiteral(":/i18n/miltoa_en.qm"))
         : translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
                            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     if (loaded)
         QCoreApplication::installTranslator(translator);
     QApplication::setFont(UiFont(FontGothicP, 12));
+    return language;
 }

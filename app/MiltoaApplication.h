@@ -3,6 +3,7 @@
 // still escapes an event handler is shown here in the application error
 // box as a last resort, and the program goes on.
 
+#include "app/UiLanguage.h"
 #include "common/MessageBoxes.h"
 
 #include <QApplication>
@@ -28,5 +29,6 @@ QStringList DesktopLanguages(const QLocale &locale);
 bool PrefersEnglish(const QStringList &uiLanguages);
 
 // Everything a window needs before the first one is made: fonts, pictures,
-// the texts in the language chosen from the desktop's languages.
-void PrepareUi(const QStringList &uiLanguages);
+// the texts in the language chosen from the desktop's languages; that
+// language.
+UiLanguage PrepareUi(const QStringList &uiLanguages);

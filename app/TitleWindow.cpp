@@ -240,7 +240,8 @@ void TitleWindow::showAbout()
 
 void TitleWindow::showHelp()
 {
-    ShowHelp(this, BesideProgram(QCoreApplication::applicationFilePath(), QStringLiteral(".chm")));
+    ShowHelp(this, BesideProgram(QCoreApplication::applicationFilePath(), QStringLiteral(".chm")),
+             m_helpLanguage);
 }
 
 void TitleWindow::setUpPrinter()

@@ -15,6 +15,7 @@
 //    prints the results on the window's printer; a folder chosen is saved
 //    in the settings at once; closing the menu ends the program.
 
+#include "app/UiLanguage.h"
 #include "results/ResultsPrinter.h"
 #include "rules/RunDelivery.h"
 #include "rules/RunJournal.h"
@@ -74,7 +75,9 @@ public:
     void clearResults();
     void printResults();
     void showAbout();
+    // The help page in the program's language.
     void showHelp();
+    void setHelpLanguage(UiLanguage language) { m_helpLanguage = language; }
     void setUpPrinter();
     void chooseResultsFolder();
     void showClassResults();
@@ -117,6 +120,7 @@ private:
     QString m_deliveryFolder;
     bool m_closing = false;
     bool m_placed = false;
+    UiLanguage m_helpLanguage = UiLanguage::Japanese;
 };
 
 // A later start asked this copy to come to the front: the open dialog (the

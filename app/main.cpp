@@ -36,7 +36,7 @@ int main(int argc, char **argv)
     if (!instance.becomeFirst())
         return 0;
 
-    PrepareUi(DesktopLanguages(QLocale::system()));
+    const UiLanguage language = PrepareUi(DesktopLanguages(QLocale::system()));
     // One for the whole session: it holds the connection to the display
     // server, which every trial window stamps its presses and shows its
     // stimulus through.
@@ -64,6 +64,7 @@ int main(int argc, char **argv)
     deliveryThread.start();
     TitleWindow title(session, messages, sound, *display, settings, journal, delivery);
     titleWindow = &title;
+    title.setHelpLanguage(language);
     title.show();
     const int status = app.exec();
     // The delivery comes back to this thread to be destroyed here, unless a

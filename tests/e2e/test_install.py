@@ -90,6 +90,7 @@ class Installed(unittest.TestCase):
         self.assertTrue(os.path.exists(self.path("usr/share/icons/hicolor/48x48/apps/miltoa.png")))
         self.assertTrue(os.path.exists(self.path("usr/share/icons/hicolor/scalable/apps/miltoa.svg")))
         self.assertTrue(os.path.exists(self.path("usr/share/miltoa/miltoa.html")))
+        self.assertTrue(os.path.exists(self.path("usr/share/miltoa/miltoa_en.html")))
 
         # First start: choose the roster folder, identify, end with 終　　了.
         dialog = self.start()

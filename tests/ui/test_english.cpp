@@ -1,10 +1,12 @@
 // The program in English: the language chosen from the desktop's languages,
-// and the windows a pupil and a teacher see and the printouts, with no
-// Japanese left in them but the pupils' data and the stored words. This
+// and the windows a pupil and a teacher see, the printouts and the help, with
+// no Japanese left in them but the pupils' data and the stored words. This
 // test runs in the English test main (tests/CMakeLists.txt), which prepares
 // the windows as main() does on an English desktop.
 
 #include "app/AboutDialog.h"
+#include "app/HelpOpener.h"
+#include "app/HelpWindow.h"
 #include "app/MiltoaApplication.h"
 #include "app/TitleWindow.h"
 #include "common/PlainDisplayTiming.h"
@@ -42,6 +44,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -49,9 +52,14 @@
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +82,23 @@ bool IsJapanese(QString text, const QString &pupil)
     if (!pupil.isEmpty())
         text.remove(pupil);
     return text.contains(japanese);
+}
+
+// The stored words a page that explains the records names (the help),
+// longest first so that none is cut by a shorter one inside it.
+QStringList RecordWords()
+{
+    QStringList words = ListedGrades;
+    words << OtherGrade << RecordFilePrefix << DefaultResultsFolderName << WhenHeading << GradeHeading
+          << NumberHeading << NameHeading << KindHeading << AverageHeading << OutcomeHeading
+          << FalseStartsHeading << TooFastHeading(TooFastMs) << ComputerHeading << VersionHeading
+          << RunIdHeading << LightWord << SoundWord << CompletedWord << GaveUpWord << RosterDirKey
+          << ResultsDirKey;
+    for (int trial = 1; trial <= 5; ++trial)
+        words << TrialHeading(trial);
+    std::sort(words.begin(), words.end(),
+              [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    return words;
 }
 
 // Every text of a window and its children that a person reads or hears
@@ -373,6 +398,50 @@ TEST_F(EnglishWindows, ThePrintedResultsAndTheClassReport)
     ASSERT_GT(reportTexts.size(), 60);
     for (const QString &text : reportTexts)
         EXPECT_FALSE(IsJapanese(text, {})) << text.toStdString();
+}
+
+TEST_F(EnglishWindows, TheHelpCommandShowsTheEnglishPage)
+{
+    // Both pages beside the program, as the build puts them (named like this
+    // test's program), and no desktop to open them: the title window's help
+    // command shows the English page in the program's own window.
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QString japanesePage = program.dir().filePath(program.completeBaseName() + QStringLiteral(".html"));
+    const QString englishPage
+        = program.dir().filePath(program.completeBaseName() + QStringLiteral("_en.html"));
+    QFile::remove(japanesePage);
+    QFile::remove(englishPage);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MILTOA_HELP_DIR "/miltoa.html"), japanesePage));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MILTOA_HELP_DIR "/miltoa_en.html"), englishPage));
+    QTemporaryDir noOpener;
+    const QByteArray path = qgetenv("PATH");
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        QFile::remove(japanesePage);
+        QFile::remove(englishPage);
+    });
+
+    auto answered = OnNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<SubjectDialog *>(modal);
+        ASSERT_TRUE(dialog);
+        QTest::sendKeyEvent(QTest::Click, dialog->nameField, Qt::Key_unknown, pupil, Qt::NoModifier);
+        QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+    });
+    TitleWindow title(session, boxes, sound, display, settings(), journal, delivery);
+    ASSERT_TRUE(*answered);
+    title.setHelpLanguage(UiLanguage::English);
+    qputenv("PATH", noOpener.path().toLocal8Bit());
+    title.showHelp();
+    QTRY_VERIFY(title.findChild<HelpWindow *>());
+    const HelpWindow *help = title.findChild<HelpWindow *>();
+    EXPECT_EQ(help->browser->source(), QUrl::fromLocalFile(englishPage));
+    EXPECT_EQ(help->browser->documentTitle(), QStringLiteral("Miltoa Help"));
+    EXPECT_EQ(JapaneseTexts(help).join(u'|').toStdString(), "");
+    // The page is English but for the stored words it explains.
+    QString text = help->browser->toPlainText();
+    for (const QString &word : RecordWords())
+        text.remove(word);
+    EXPECT_FALSE(IsJapanese(text, {})) << text.toStdString();
 }
 
 } // namespace

@@ -669,6 +669,38 @@ TEST(Help, FindsTheHelpBesideTheProgram)
     EXPECT_EQ(HelpDocumentFor(chm), chm);
 }
 
+TEST(Help, EnglishOpensTheEnglishPageWhereThereIsOne)
+{
+    // Which page each language opens of the pages beside the program and in
+    // the data folder of an installed one.
+    struct Case {
+        std::vector<const char *> files;
+        UiLanguage language;
+        const char *opened;
+    };
+    for (const Case &c : {
+             Case{{"bin/miltoa.html", "bin/miltoa_en.html"}, UiLanguage::English, "bin/miltoa_en.html"},
+             Case{{"bin/miltoa.html", "bin/miltoa_en.html"}, UiLanguage::Japanese, "bin/miltoa.html"},
+             Case{{"bin/miltoa.html", "share/miltoa/miltoa_en.html"},
+                  UiLanguage::English,
+                  "share/miltoa/miltoa_en.html"},
+             // Without an English page, the Japanese help serves.
+             Case{{"bin/miltoa.chm", "bin/miltoa.html"}, UiLanguage::English, "bin/miltoa.chm"},
+             Case{{"share/miltoa/miltoa.html"}, UiLanguage::English, "share/miltoa/miltoa.html"},
+         }) {
+        QTemporaryDir prefix;
+        QDir(prefix.path()).mkpath(QStringLiteral("bin"));
+        QDir(prefix.path()).mkpath(QStringLiteral("share/miltoa"));
+        for (const char *name : c.files) {
+            QFile file(prefix.filePath(QLatin1String(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        EXPECT_EQ(HelpDocumentFor(prefix.filePath(QStringLiteral("bin/miltoa.chm")), c.language),
+                  prefix.filePath(QLatin1String(c.opened)))
+            << c.opened;
+    }
+}
+
 TEST(Help, OwnWindowWhenTheDesktopCannotOpenTheHelp)
 {
     // The desktop's opener as a stand-in that answers with the given exit
