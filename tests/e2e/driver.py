@@ -10,10 +10,12 @@ import signal
 import subprocess
 import tempfile
 import time
+import xml.etree.ElementTree as ElementTree
 
 import pyatspi
 
 BUILD = os.environ.get("MILTOA_BUILD", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
+TRANSLATION = os.path.join(os.path.dirname(__file__), "..", "..", "translations", "miltoa_en.ts")
 
 
 def xdotool(*args, check=True):
@@ -54,6 +56,19 @@ def time_text_ms(text):
     return int(seconds or 0) * 1000 + int(rest.rstrip("m秒"))
 
 
+def english_texts():
+    """The English translation's texts by (context, Japanese text); a count's
+    text in its singular form."""
+    texts = {}
+    for context in ElementTree.parse(TRANSLATION).getroot().iter("context"):
+        name = context.findtext("name")
+        for message in context.iter("message"):
+            translation = message.find("translation")
+            forms = [form.text for form in translation.iter("numerusform")]
+            texts[(name, message.findtext("source"))] = forms[0] if forms else translation.text
+    return texts
+
+
 def find_windows(name):
     out = xdotool("search", "--onlyvisible", "--name", f"^{name}$", check=False)
     return [w for w in out.split() if w]
@@ -67,18 +82,31 @@ def window_geometry(wid):
 
 class Program:
     """A copy of the program in a folder of its own, so that its settings
-    file and help lie beside it as on a pupil's machine."""
+    file and help lie beside it as on a pupil's machine. Several copies may
+    share a folder, one running at a time."""
 
-    def __init__(self, folder=None, env=None):
+    def __init__(self, folder=None, env=None, english=False):
         self.folder = folder or tempfile.mkdtemp(prefix="miltoa-e2e-")
         self.exe = os.path.join(self.folder, "miltoa")
         if not os.path.exists(self.exe):
             shutil.copy2(os.path.join(BUILD, "miltoa"), self.exe)
-            shutil.copy2(os.path.join(BUILD, "miltoa.html"), os.path.join(self.folder, "miltoa.html"))
+            for page in ("miltoa.html", "miltoa_en.html"):
+                shutil.copy2(os.path.join(BUILD, page), os.path.join(self.folder, page))
         # The program speaks English on an English desktop; these tests read its
-        # Japanese texts, whatever the machine's locale (unless a test says).
-        self.env = {**os.environ, "LANGUAGE": "", "LC_ALL": "C.UTF-8", **(env or {})}
+        # Japanese texts, whatever the machine's locale, unless a test asks for
+        # English (Qt takes the language from the variables: the machine needs
+        # no English locale).
+        language = ({"LANGUAGE": "en_US:en", "LC_ALL": "en_US.UTF-8"} if english
+                    else {"LANGUAGE": "", "LC_ALL": "C.UTF-8"})
+        self.env = {**os.environ, **language, **(env or {})}
+        self.english = english
+        self.texts = english_texts() if english else {}
         self.proc = None
+
+    def text(self, context, japanese):
+        """A text of the program (its Japanese text and the context it is
+        translated in) as this copy shows it."""
+        return self.texts[(context, japanese)] if self.english else japanese
 
     @property
     def ini(self):
@@ -93,10 +121,10 @@ class Program:
         """Starts the program, types the pupil's name, confirms; returns the
         title window."""
         self.start()
-        self.wait_window("氏名入力")
+        self.wait_window(self.text("SubjectDialog", "氏名入力"))
         self.type_text(name)
         self.key("Return")
-        return self.wait_window("ミルトア")
+        return self.wait_window(self.text("TitleWindow", "ミルトア"))
 
     def wait_window(self, name, timeout=15.0):
         return wait_for(lambda: (find_windows(name) or [None])[0], timeout, what=f"window {name}")
