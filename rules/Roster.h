@@ -12,8 +12,6 @@
 #include <optional>
 #include <vector>
 
-// Said when a roster file turns out not to be a CSV file.
-
 // The roster file of a grade text, or none for "その他".
 std::optional<QString> RosterFileName(const QString &rosterDir, const QString &gradeText);
 // A regular file of that name exists (a folder, a pipe or a device does not
