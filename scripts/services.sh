@@ -8,6 +8,31 @@
 SERVICES_DIR=""
 SERVICE_PIDS=()
 
+# openbox, so that windows maximise and close boxes work. On a busy machine
+# it may try the new server before it takes connections and end at once
+# ("Failed to open the display"), leaving every window unmanaged: it is
+# started again until it manages the screen.
+start_window_manager() {
+  local tries wm
+  for tries in $(seq 20); do
+    openbox >"$SERVICES_DIR/openbox.log" 2>&1 &
+    wm=$!
+    for _ in $(seq 50); do
+      wmctrl -m >/dev/null 2>&1 && break
+      kill -0 "$wm" 2>/dev/null || break
+      sleep 0.1
+    done
+    if wmctrl -m >/dev/null 2>&1; then
+      SERVICE_PIDS+=("$wm")
+      return 0
+    fi
+    kill "$wm" 2>/dev/null || true
+    wait "$wm" 2>/dev/null || true
+  done
+  echo "openbox did not start after $tries tries: $(cat "$SERVICES_DIR/openbox.log")" >&2
+  return 1
+}
+
 start_services() {
   SERVICES_DIR="$(mktemp -d /tmp/miltoa-services.XXXXXX)"
   # The print filters run as an unprivileged user and must reach the
@@ -21,7 +46,7 @@ start_services() {
   export HOME_FOR_PRINT="$SERVICES_DIR/home"
   mkdir -p "$HOME_FOR_PRINT"
 
-  # X server on a free display, and openbox so that windows maximise.
+  # X server on a free display.
   exec 3>"$SERVICES_DIR/display"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$SERVICES_DIR/xvfb.log" 2>&1 &
   SERVICE_PIDS+=($!)
@@ -31,8 +56,7 @@ start_services() {
     sleep 0.1
   done
   export DISPLAY=":$(head -n1 "$SERVICES_DIR/display")"
-  openbox >"$SERVICES_DIR/openbox.log" 2>&1 &
-  SERVICE_PIDS+=($!)
+  start_window_manager
 
   # Session bus and the accessibility bus, so screen readers (and the tests)
   # can read the windows.
