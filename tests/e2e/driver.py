@@ -50,6 +50,40 @@ def first_page_of_new_pdf(pdf_dir, before, work_dir, timeout=60):
                                 text=True, check=True).stdout)
 
 
+def delivered_records(folder, lines):
+    """The bytes of the one record file in the folder's results folder once it
+    holds at least `lines` lines (the header's included)."""
+    def ready():
+        records = glob.glob(os.path.join(folder, "結果", "反応時間_*.csv"))
+        if len(records) != 1:
+            return None
+        with open(records[0], "rb") as f:
+            data = f.read()
+        return data if data.count(b"\r\n") >= lines else None
+    return wait_for(ready, what=f"{lines - 1} run(s) in the results file")
+
+
+def overview_rows():
+    """The class overview's pupils' table, row by row, once it has rows."""
+    def rows():
+        for node in walk(app_accessible()):
+            if node.name == "児童・生徒ごとの結果" and node.getRoleName() in ("table", "tree table"):
+                t = node.queryTable()
+                return [[t.getAccessibleAt(r, c).name for c in range(t.nColumns)] for r in range(t.nRows)] or None
+        return None
+    return wait_for(rows, 10, 0.2, "the pupils' table")
+
+
+def overview_figures():
+    """The class overview's line of the class's light and sound figures."""
+    def figures():
+        for node in walk(app_accessible()):
+            if node.getRoleName() == "label" and node.name and node.name.startswith("光："):
+                return node.name
+        return None
+    return wait_for(figures, 10, 0.2, "the class figures")
+
+
 def time_text_ms(text):
     """ms from a time text as the windows show it: "234m秒", or "1秒　34m秒" for 1034 ms."""
     seconds, _, rest = text.rpartition("秒　")

@@ -10,7 +10,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from driver import Program, app_accessible, close_window, wait_for, walk  # noqa: E402
+from driver import Program, close_window, overview_figures, overview_rows  # noqa: E402
 
 HEADER = ("日時,学年,番号,氏名,刺激,1回目(ms),2回目(ms),3回目(ms),4回目(ms),5回目(ms),平均(ms),結果,"
           "フライング回数,100ms未満の回数,コンピューター,バージョン\r\n")
@@ -70,15 +70,9 @@ class ClassOverview(unittest.TestCase):
         self.stop.set()
         writer.join()
 
-        def table():
-            for node in walk(app_accessible()):
-                if node.name == "児童・生徒ごとの結果" and node.getRoleName() in ("table", "tree table"):
-                    t = node.queryTable()
-                    return [[t.getAccessibleAt(r, c).name for c in range(t.nColumns)] for r in range(t.nRows)]
-            return None
         # The folder is read in the background: the table has rows once it
         # has been read.
-        rows = wait_for(table, 10, 0.2, "the pupils' table")
+        rows = overview_rows()
         # Every grade is shown, so the grade comes first: 学年, 番号, 氏名,
         # 光 最速, 光 中央値, 音 最速, 音 中央値, 測定, フライング, 速すぎ, 遅すぎ.
         by_name = {row[2]: row for row in rows}
@@ -90,12 +84,7 @@ class ClassOverview(unittest.TestCase):
         self.assertEqual(by_name["山田"][9:11], ["0", "0"])
         self.assertEqual([row[1] for row in rows], ["1201", "1202", "1203"])
 
-        def figures():
-            for node in walk(app_accessible()):
-                if node.getRoleName() == "label" and node.name and node.name.startswith("光："):
-                    return node.name
-            return None
-        text = wait_for(figures, 10, 0.2, "the class figures")
+        text = overview_figures()
         self.assertIn("光：平均 300 ms・中央値 300 ms（2人）", text)
         self.assertIn("音：平均 220 ms・中央値 220 ms（2人）", text)
         close_window("クラスの結果")

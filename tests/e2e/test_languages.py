@@ -4,7 +4,6 @@ records in the results folder in the stored (Japanese) words; then a copy
 started in Japanese over the same folder shows the pupil's light figures in
 its class overview, read through the accessibility bus."""
 
-import glob
 import os
 import statistics
 import sys
@@ -12,8 +11,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from driver import (Program, app_accessible, find_windows, results_table_cells, wait_for, walk,  # noqa: E402
-                    window_geometry)
+from driver import (Program, delivered_records, find_windows, overview_figures, overview_rows,  # noqa: E402
+                    results_table_cells, wait_for, window_geometry)
 from test_runs import WAITS  # noqa: E402
 
 # A press this long after the stimulus is due: a valid trial (100 to 1000 ms)
@@ -51,14 +50,7 @@ class Languages(unittest.TestCase):
         self.assertEqual(cells[0][0], p.text("TableRules", "刺  激"))
         self.assertEqual(cells[1][0], p.text("RunProtocol", "光の刺激"))
 
-        def delivered():
-            records = glob.glob(os.path.join(p.folder, "結果", "反応時間_*.csv"))
-            if len(records) != 1:
-                return None
-            with open(records[0], "rb") as f:
-                data = f.read()
-            return data if data.count(b"\r\n") >= 2 else None
-        data = wait_for(delivered, what="the run in the results file")
+        data = delivered_records(p.folder, 2)
         lines = data[3:].decode("utf-8").split("\r\n")
         self.assertTrue(lines[0].startswith("日時,学年,番号,氏名,刺激,1回目(ms)"), lines[0])
         row = lines[1].split(",")
@@ -80,23 +72,11 @@ class Languages(unittest.TestCase):
             japanese.click(title, 293 + 24, 196 + 20)
             japanese.wait_window("クラスの結果")
 
-            def table():
-                for node in walk(app_accessible()):
-                    if node.name == "児童・生徒ごとの結果" and node.getRoleName() in ("table", "tree table"):
-                        t = node.queryTable()
-                        rows = [[t.getAccessibleAt(r, c).name for c in range(t.nColumns)] for r in range(t.nRows)]
-                        return rows or None
-                return None
-            rows = wait_for(table, 10, 0.2, "the pupils' table")
+            rows = overview_rows()
             # 学年, 番号, 氏名, 光 最速, 光 中央値, 音 最速, 音 中央値, 測定.
             self.assertEqual([row[:8] for row in rows], [["２年", "", "smith", str(best), str(figure), "", "", "1"]])
 
-            def figures():
-                for node in walk(app_accessible()):
-                    if node.getRoleName() == "label" and node.name and node.name.startswith("光："):
-                        return node.name
-                return None
-            text = wait_for(figures, 10, 0.2, "the class figures")
+            text = overview_figures()
             self.assertIn(f"光：平均 {figure} ms・中央値 {figure} ms（1人）", text)
             self.assertIn("音：記録なし", text)
         finally:

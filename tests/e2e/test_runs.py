@@ -4,7 +4,6 @@ the results table through the accessibility bus, and the bird call is heard
 at the sound server."""
 
 import array
-import glob
 import os
 import re
 import subprocess
@@ -13,7 +12,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from driver import Program, close_window, time_text_ms, find_windows, results_table_cells, wait_for, window_geometry  # noqa: E402
+from driver import (Program, close_window, delivered_records, find_windows, results_table_cells,  # noqa: E402
+                    time_text_ms, wait_for, window_geometry)
 
 # The waits after every start of the program, in ms.
 WAITS = [2000, 2060, 3720, 2400, 2540, 3340, 2630, 2320, 2740, 2850]
@@ -88,14 +88,7 @@ class Runs(unittest.TestCase):
 
         # The two runs are delivered to the day's results file in the roster folder; the third,
         # closed before its start, is not recorded.
-        def delivered():
-            records = glob.glob(os.path.join(p.folder, "結果", "反応時間_*.csv"))
-            if len(records) != 1:
-                return None
-            with open(records[0], "rb") as f:
-                data = f.read()
-            return data if data.count(b"\r\n") >= 3 else None
-        data = wait_for(delivered, what="both runs in the results file")
+        data = delivered_records(p.folder, 3)
         self.assertTrue(data.startswith(b"\xef\xbb\xbf"))
         lines = data[3:].decode("utf-8").split("\r\n")
         self.assertTrue(lines[0].startswith("日時,学年,番号,氏名,刺激"))
