@@ -16,11 +16,6 @@
 #include <QStyle>
 #include <QToolButton>
 
-namespace {
-// Set on the other grade's item: it has no roster, its names are typed.
-constexpr int NoRosterRole = Qt::UserRole;
-} // namespace
-
 bool HasName(const QString &text)
 {
     QString rest = text;
@@ -47,10 +42,10 @@ SubjectDialog::SubjectDialog(Session &session, MessageBoxes &messages, QWidget *
     gradeBox->setObjectName(QStringLiteral("gradeBox"));
     gradeBox->setEditable(true);
     gradeBox->setInsertPolicy(QComboBox::NoInsert);
-    // The grades are shown as they are stored.
+    // The grades are shown as they are stored; which has a roster is the
+    // stored grade's rule (RosterFileName).
     gradeBox->addItems(ListedGrades);
     gradeBox->addItem(OtherGrade);
-    gradeBox->setItemData(gradeBox->count() - 1, true, NoRosterRole);
     gradeBox->setGeometry(8, 8, 73, 24);
     gradeBox->setFont(field);
     gradeBox->setAccessibleName(tr("学年"));
@@ -122,12 +117,8 @@ int SubjectDialog::numberValue() const
 
 void SubjectDialog::gradeChanged()
 {
-    const QString grade = gradeBox->currentText();
-    // A grade typed in has a roster as a listed one has.
-    const int item = gradeBox->findText(grade);
-    const bool noRoster = item >= 0 && gradeBox->itemData(item, NoRosterRole).toBool();
     bool exists = false;
-    if (const auto file = RosterFileName(m_session.rosterDir, grade); file && !noRoster) {
+    if (const auto file = RosterFileName(m_session.rosterDir, gradeBox->currentText())) {
         m_rosterFile = *file;
         exists = RosterFileExists(m_rosterFile);
     }
