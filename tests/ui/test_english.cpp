@@ -68,8 +68,10 @@ namespace {
 // The stored words a window shows as they are, whatever the language: the
 // grade box's grades (also named in the name field's hint) and the results
 // folder's default name, a folder on disk.
-const QStringList StoredWords = {QStringLiteral("１年"), QStringLiteral("２年"), QStringLiteral("３年"),
-                                 QStringLiteral("その他"), QStringLiteral("結果")};
+QStringList ShownStoredWords()
+{
+    return QStringList(ListedGrades) << OtherGrade << DefaultResultsFolderName;
+}
 
 // Whether a text holds kana, kanji or full-width forms once the stored words
 // and the pupil's name are taken out.
@@ -77,7 +79,7 @@ bool IsJapanese(QString text, const QString &pupil)
 {
     static const QRegularExpression japanese(
         QStringLiteral("[\\x{3000}-\\x{30ff}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
-    for (const QString &word : StoredWords)
+    for (const QString &word : ShownStoredWords())
         text.remove(word);
     if (!pupil.isEmpty())
         text.remove(pupil);
