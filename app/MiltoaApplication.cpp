@@ -7,8 +7,9 @@
 #include <QLocale>
 #include <QTranslator>
 
-MiltoaApplication::MiltoaApplication(int &argc, char **argv)
+MiltoaApplication::MiltoaApplication(int &argc, char **argv, MessageBoxes &errorBoxes)
     : QApplication(argc, argv)
+    , m_errorBoxes(errorBoxes)
 {
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The application object. Commands catch their own errors; an error that
 // still escapes an event handler is shown here in the application error
-// box as a last resort, and the program goes on.
+// box as a last resort, and the program goes on. That box goes through the
+// boxes main() hands over, which wait while a trial runs.
 
 #include "app/UiLanguage.h"
 #include "common/MessageBoxes.h"
@@ -13,11 +14,11 @@ class MiltoaApplication : public QApplication
 {
     Q_OBJECT
 public:
-    MiltoaApplication(int &argc, char **argv);
+    MiltoaApplication(int &argc, char **argv, MessageBoxes &errorBoxes);
     bool notify(QObject *receiver, QEvent *event) override;
 
 private:
-    QtMessageBoxes m_errorBoxes;
+    MessageBoxes &m_errorBoxes;
 };
 
 // The languages a locale asks for, most wanted first; none for the C locale,

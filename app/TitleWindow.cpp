@@ -4,7 +4,7 @@
 #include "app/HelpOpener.h"
 #include "common/CommandLabel.h"
 #include "common/Fonts.h"
-#include "common/MessageBoxes.h"
+#include "common/HeldMessageBoxes.h"
 #include "results/ClassOverviewWindow.h"
 #include "results/ResultsTableWindow.h"
 #include "rules/AppError.h"
@@ -15,6 +15,7 @@
 #include "rules/RunRecord.h"
 #include "rules/Session.h"
 #include "rules/SessionSettings.h"
+#include "rules/Subject.h"
 #include "rules/WindowPlacement.h"
 #include "subject/FolderDialog.h"
 #include "subject/SubjectDialog.h"
@@ -70,9 +71,9 @@ QToolButton *MakePictureButton(QWidget *parent, const QString &name, const QStri
 
 } // namespace
 
-TitleWindow::TitleWindow(Session &session, MessageBoxes &messages, SoundCues &sound, DisplayTiming &display,
-                         const SettingsLocation &settings, const RunJournal &journal, RunDelivery &delivery,
-                         QWidget *parent)
+TitleWindow::TitleWindow(Session &session, HeldMessageBoxes &messages, SoundCues &sound,
+                         DisplayTiming &display, const SettingsLocation &settings, const RunJournal &journal,
+                         RunDelivery &delivery, QWidget *parent)
     : QWidget(parent,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -87,7 +88,7 @@ TitleWindow::TitleWindow(Session &session, MessageBoxes &messages, SoundCues &so
     setObjectName(QStringLiteral("title"));
     setWindowTitle(tr("ミルトア"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/miltoa.svg")));
-    setFixedSize(350, 248);
+    setFixedSize(350, 270);
     setFont(UiFont(FontGothicP, 12));
 
     lightRunLink
@@ -131,11 +132,21 @@ TitleWindow::TitleWindow(Session &session, MessageBoxes &messages, SoundCues &so
     pendingRunsLabel->hide();
     connect(&m_delivery, &RunDelivery::statusChanged, this, &TitleWindow::showDeliveryStatus);
 
+    // Below the menu, across the window: the teacher sees at a glance whose
+    // runs these are before a run starts.
+    subjectLabel = new QLabel(this);
+    subjectLabel->setObjectName(QStringLiteral("subjectLabel"));
+    subjectLabel->setFont(UiFont(FontGothicP, 14, true));
+    subjectLabel->setGeometry(4, 246, 342, 22);
+    subjectLabel->setAlignment(Qt::AlignCenter);
+    subjectLabel->setTextFormat(Qt::PlainText);
+
     LoadSettings(m_session, m_settings);
     // Runs left from an earlier start go out while the pupil is asked for.
     deliverRuns();
     m_session.run.currentRow = 1;
     m_subjectConfirmed = askForSubject();
+    showSubject();
     // The table takes the pupil's name into its caption when it is made.
     m_table = std::make_unique<ResultsTableWindow>(m_session);
 }
@@ -193,10 +204,25 @@ void TitleWindow::closeEvent(QCloseEvent *event)
 
 void TitleWindow::openTrial(TrialWindow *trial)
 {
+    // Held from before the menu hides until after it is back: a delivery's
+    // failure or the run's own record may be said only then.
+    m_messages.hold();
     hide();
     m_trial = trial;
-    connect(trial, &TrialWindow::closed, this, &QWidget::show);
+    connect(trial, &TrialWindow::closed, this, &TitleWindow::trialClosed);
     trial->showTrialWindow();
+}
+
+void TitleWindow::trialClosed()
+{
+    m_trial = nullptr; // it deletes itself
+    show();
+    // After the menu is on the screen, out of the trial window's closing;
+    // unless another run has begun by then, which holds them on.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_trial)
+            m_messages.release(this);
+    });
 }
 
 void TitleWindow::startLightRun()
@@ -213,6 +239,17 @@ void TitleWindow::clearResults()
 {
     m_table->clearTable();
     askForSubject();
+    showSubject();
+}
+
+void TitleWindow::showSubject()
+{
+    const QString text = tr("測定する人：%1").arg(SubjectLine(m_session.subject));
+    // A long typed name is cut visibly rather than pushed out of the window.
+    subjectLabel->setText(
+        subjectLabel->fontMetrics().elidedText(text, Qt::ElideRight, subjectLabel->width()));
+    subjectLabel->setToolTip(text);
+    subjectLabel->setAccessibleName(text);
 }
 
 void TitleWindow::printResults()

@@ -11,6 +11,10 @@
 //    the delivery (RunDelivery, on a thread of its own that main() owns)
 //    brings it to the results folder and reports back; the window shows
 //    the runs still waiting and tells the teacher once of a failure.
+//  - no box opens while a trial window is open: the window's boxes
+//    (HeldMessageBoxes, which main() owns) wait until the menu is back.
+//  - the menu always says who is measured: the runs are recorded under
+//    that pupil.
 //  - "表の初期化" clears the table and asks for a new pupil; "反応結果の印刷"
 //    prints the results on the window's printer; a folder chosen is saved
 //    in the settings at once; closing the menu ends the program.
@@ -30,7 +34,7 @@
 
 class CommandLabel;
 class DisplayTiming;
-class MessageBoxes;
+class HeldMessageBoxes;
 class QLabel;
 class QToolButton;
 class ResultsTableWindow;
@@ -44,7 +48,7 @@ public:
     // display: the platform's timing, handed to each trial window and said in
     // the About box; settings: where the folders are remembered; journal and
     // delivery: where the runs go.
-    TitleWindow(Session &session, MessageBoxes &messages, SoundCues &sound, DisplayTiming &display,
+    TitleWindow(Session &session, HeldMessageBoxes &messages, SoundCues &sound, DisplayTiming &display,
                 const SettingsLocation &settings, const RunJournal &journal, RunDelivery &delivery,
                 QWidget *parent = nullptr);
     ~TitleWindow() override;
@@ -61,6 +65,8 @@ public:
     QToolButton *classResultsButton = nullptr;
     // "未送信の記録：３件" while runs wait for the results folder; hidden otherwise.
     QLabel *pendingRunsLabel = nullptr;
+    // Who is measured: the pupil the next run is recorded under.
+    QLabel *subjectLabel = nullptr;
 
     // The pupil was confirmed at start; otherwise the window closes itself
     // as soon as it is shown.
@@ -92,6 +98,9 @@ protected:
 private:
     bool askForSubject();
     void openTrial(TrialWindow *trial);
+    // The trial window closed: the menu again, then what waited to be said.
+    void trialClosed();
+    void showSubject();
     // Saves both folders in the settings file; a failure is said.
     void saveSettings();
     // Tells the delivery the results folder, which also delivers what waits.
@@ -104,7 +113,7 @@ private:
     QString storageErrorText(const StorageError &error) const;
 
     Session &m_session;
-    MessageBoxes &m_messages;
+    HeldMessageBoxes &m_messages;
     SoundCues &m_sound;
     DisplayTiming &m_display;
     SettingsLocation m_settings;

@@ -5,6 +5,7 @@
 #include "app/SingleInstance.h"
 #include "app/TitleWindow.h"
 #include "common/DisplayTiming.h"
+#include "common/HeldMessageBoxes.h"
 #include "common/MessageBoxes.h"
 #include "common/SoundOutput.h"
 #include "rules/RecordStorage.h"
@@ -31,7 +32,11 @@ int main(int argc, char **argv)
             || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")))
         qputenv("QT_QPA_PLATFORM", "wayland;xcb");
 
-    MiltoaApplication app(argc, argv);
+    // Every box, the last-resort error box included, waits while a trial
+    // runs; made before the application, which uses them to its end.
+    QtMessageBoxes shownBoxes;
+    HeldMessageBoxes messages(shownBoxes);
+    MiltoaApplication app(argc, argv, messages);
     SingleInstance instance(InstanceName());
     if (!instance.becomeFirst())
         return 0;
@@ -43,7 +48,6 @@ int main(int argc, char **argv)
     const std::unique_ptr<DisplayTiming> display = ChooseDisplayTiming();
     const std::unique_ptr<SoundOutput> chosenSound = ChooseSoundOutput();
     SoundOutput &sound = *chosenSound;
-    QtMessageBoxes messages;
     // The audio output opens in the background a little after start, once
     // the first window has been painted (a zero timer would fire inside the
     // subject dialog's loop before its first paint); the first cue comes

@@ -12,3 +12,6 @@ struct Subject {
     std::int32_t studentNo = 0;
     QString studentName;
 };
+
+// Who is measured in one line: grade, number (when there is one) and name.
+QString SubjectLine(const Subject &subject);

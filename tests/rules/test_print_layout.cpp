@@ -1,6 +1,7 @@
 // The printout's layout, checked with a canvas that records every call.
 
 #include "rules/PrintLayout.h"
+#include "rules/Subject.h"
 
 #include "rules/ResponseClock.h"
 #include "rules/RunTimes.h"
@@ -69,6 +70,18 @@ TEST(PrintHeader, BothForms)
     EXPECT_EQ(PrintHeaderText(1000, QStringLiteral("３年"), QStringLiteral("x")),
               QStringLiteral("３年 １０組 ０番　　氏名：x"));
     EXPECT_EQ(PrintJobTitle(QStringLiteral("pc01")), QStringLiteral("ミルトア-pc01-"));
+}
+
+// The title window's line of who is measured: the grade always, the number
+// as its four digits were typed.
+TEST(SubjectLine, GradeNumberAndName)
+{
+    EXPECT_EQ(SubjectLine({QStringLiteral("２年"), 0, QStringLiteral("山田")}), QStringLiteral("２年　山田"));
+    EXPECT_EQ(SubjectLine({QStringLiteral("その他"), 0, QStringLiteral("x")}), QStringLiteral("その他　x"));
+    EXPECT_EQ(SubjectLine({QStringLiteral("２年"), 1203, QStringLiteral("山田")}),
+              QStringLiteral("２年　1203　山田"));
+    EXPECT_EQ(SubjectLine({QStringLiteral("１年"), 105, QStringLiteral("x")}),
+              QStringLiteral("１年　0105　x"));
 }
 
 TEST(PrintTable, OnePageOneRunExactly)

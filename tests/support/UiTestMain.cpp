@@ -3,6 +3,7 @@
 // the test is one of the English ones).
 
 #include "app/MiltoaApplication.h"
+#include "common/MessageBoxes.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -21,7 +22,8 @@ int main(int argc, char **argv)
     }
     QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);
-    MiltoaApplication app(argc, argv);
+    QtMessageBoxes errorBoxes;
+    MiltoaApplication app(argc, argv, errorBoxes);
     PrepareUi({QStringLiteral(MILTOA_UI_LANGUAGE)});
     return RUN_ALL_TESTS();
 }

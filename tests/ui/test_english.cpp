@@ -9,6 +9,7 @@
 #include "app/HelpWindow.h"
 #include "app/MiltoaApplication.h"
 #include "app/TitleWindow.h"
+#include "common/HeldMessageBoxes.h"
 #include "common/PlainDisplayTiming.h"
 #include "results/ClassOverviewWindow.h"
 #include "results/ResultsPrinter.h"
@@ -186,6 +187,7 @@ protected:
     QTemporaryDir scratch;
     Session session;
     FakeMessageBoxes boxes;
+    HeldMessageBoxes held{boxes};
     FakeSoundCues sound;
     PlainDisplayTiming display{QStringLiteral("the offscreen platform")};
     FakeRunRecorder recorder;
@@ -205,10 +207,10 @@ TEST_F(EnglishWindows, TheTitleMenuTheSubjectDialogAndTheirMessages)
         QTest::sendKeyEvent(QTest::Click, dialog->nameField, Qt::Key_unknown, pupil, Qt::NoModifier);
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     });
-    TitleWindow title(session, boxes, sound, display, settings(), journal, delivery);
+    TitleWindow title(session, held, sound, display, settings(), journal, delivery);
     ASSERT_TRUE(*answered);
     EXPECT_EQ(subjectTexts.join(u'|').toStdString(), "");
-    EXPECT_EQ(JapaneseTexts(&title).join(u'|').toStdString(), "");
+    EXPECT_EQ(JapaneseTexts(&title, pupil).join(u'|').toStdString(), "");
     EXPECT_EQ(title.windowTitle(), QStringLiteral("Miltoa"));
     EXPECT_EQ(JapaneseTexts(&title.resultsTable(), pupil).join(u'|').toStdString(), "");
 
@@ -429,7 +431,7 @@ TEST_F(EnglishWindows, TheHelpCommandShowsTheEnglishPage)
         QTest::sendKeyEvent(QTest::Click, dialog->nameField, Qt::Key_unknown, pupil, Qt::NoModifier);
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     });
-    TitleWindow title(session, boxes, sound, display, settings(), journal, delivery);
+    TitleWindow title(session, held, sound, display, settings(), journal, delivery);
     ASSERT_TRUE(*answered);
     title.setHelpLanguage(UiLanguage::English);
     qputenv("PATH", noOpener.path().toLocal8Bit());

@@ -8,6 +8,7 @@
 #include "app/TitleWindow.h"
 #include "common/CommandLabel.h"
 #include "common/Desktop.h"
+#include "common/HeldMessageBoxes.h"
 #include "common/PlainDisplayTiming.h"
 #include "results/ClassOverviewWindow.h"
 #include "results/ResultsPrinter.h"
@@ -24,6 +25,7 @@
 #include "subject/SubjectDialog.h"
 #include "trials/FalseStartDialog.h"
 #include "trials/TrialResultDialog.h"
+#include "trials/TrialWindow.h"
 
 #include "FakeMessageBoxes.h"
 #include "FakeSoundCues.h"
@@ -91,6 +93,7 @@ protected:
     QTemporaryDir scratch;
     Session session;
     FakeMessageBoxes boxes;
+    HeldMessageBoxes held{boxes};
     std::vector<FakeMessageBoxes::Message> &messages = boxes.messages;
     FakeSoundCues sound;
     PlainDisplayTiming display{QStringLiteral("the offscreen platform")};
@@ -227,12 +230,13 @@ TEST_F(Windows, TitleMenuStartsAfterTheDialogAndClearsTheTable)
                             Qt::NoModifier);
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     });
-    TitleWindow title(session, boxes, sound, display, settings(), journal, delivery);
+    TitleWindow title(session, held, sound, display, settings(), journal, delivery);
     EXPECT_TRUE(*answered);
     EXPECT_TRUE(title.subjectConfirmed());
     EXPECT_EQ(session.run.currentRow, 1);
     ResultsTableWindow &table = title.resultsTable();
     EXPECT_EQ(table.windowTitle(), QStringLiteral("反応結果 : 氏名　【山田】"));
+    EXPECT_EQ(title.subjectLabel->text(), QStringLiteral("測定する人：２年　山田"));
 
     // Printing an empty table: a beep and a notice, no question.
     title.printResults();
@@ -252,6 +256,8 @@ TEST_F(Windows, TitleMenuStartsAfterTheDialogAndClearsTheTable)
     EXPECT_EQ(table.height(), 54);
     EXPECT_TRUE(table.isVisible());
     EXPECT_EQ(session.subject.studentName, QStringLiteral("山田"));
+    // The runs from now on are still 山田's, and the menu says so.
+    EXPECT_EQ(title.subjectLabel->text(), QStringLiteral("測定する人：２年　山田"));
 }
 
 TEST_F(Windows, ACancelledStartEndsTheProgramAndSavesTheSettings)
@@ -261,7 +267,7 @@ TEST_F(Windows, ACancelledStartEndsTheProgramAndSavesTheSettings)
         session.rosterDir = WithTrailingSeparator(scratch.path());
         modal->close();
     });
-    TitleWindow title(session, boxes, sound, display, settings(), journal, delivery);
+    TitleWindow title(session, held, sound, display, settings(), journal, delivery);
     EXPECT_TRUE(*cancelled);
     EXPECT_FALSE(title.subjectConfirmed());
     // Shown, the window closes itself, which ends the program's event loop.
@@ -294,7 +300,7 @@ TEST_F(Windows, RunsWaitingForTheResultsFolderAreShownAndToldOnce)
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     });
     ASSERT_FALSE(journal.open());
-    TitleWindow title(session, boxes, sound, display, settings(), journal, delivery);
+    TitleWindow title(session, held, sound, display, settings(), journal, delivery);
     ASSERT_TRUE(*answered);
     messages.clear();
     const RunOutcome run{StimulusKind::Light, {250, 260, 270, 280, 290}, 5, true, 0};
@@ -329,6 +335,54 @@ TEST_F(Windows, RunsWaitingForTheResultsFolderAreShownAndToldOnce)
     EXPECT_EQ(messages.size(), 2u);
 }
 
+// A delivery's failure that comes while a trial window is open is not said
+// over the trial, where its box would take the pupil's press while the wait
+// ran on beneath it: the count goes on, and the box comes once the menu is
+// back. A beep meanwhile (a sound trial would take it for the bird) is left
+// out.
+TEST_F(Windows, NoBoxOpensWhileATrialWindowIsOpen)
+{
+    const QString results = scratch.filePath(QStringLiteral("share")) + QStringLiteral("/結果/");
+    FileSettingsStorage settingsFiles;
+    ASSERT_TRUE(SaveDirectories(settingsFile(), session.rosterDir, results, settingsFiles));
+    auto answered = OnNextModal([](QWidget *modal) {
+        auto *dialog = qobject_cast<SubjectDialog *>(modal);
+        ASSERT_TRUE(dialog);
+        QTest::sendKeyEvent(QTest::Click, dialog->nameField, Qt::Key_unknown, QStringLiteral("山田"),
+                            Qt::NoModifier);
+        QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+    });
+    ASSERT_FALSE(journal.open());
+    TitleWindow title(session, held, sound, display, settings(), journal, delivery);
+    ASSERT_TRUE(*answered);
+    title.show();
+    QCoreApplication::sendPostedEvents();
+    messages.clear();
+
+    title.startLightRun();
+    QPointer<TrialWindow> trial = title.trialWindow();
+    ASSERT_TRUE(trial);
+    // A run recorded earlier fails to arrive now (the delivery runs on this
+    // thread here).
+    title.recordRun({StimulusKind::Light, {250, 260, 270, 280, 290}, 5, true, 0});
+    QCoreApplication::sendPostedEvents();
+    held.beep();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(title.pendingRunsLabel->text(), QStringLiteral("未送信の記録：１件"));
+
+    trial->close();
+    QTRY_VERIFY(!trial);
+    EXPECT_TRUE(title.isVisible());
+    QTRY_COMPARE(messages.size(), size_t(1));
+    EXPECT_EQ(messages[0].kind, Kind::Error);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("フォルダーが見つかりません")))
+        << messages[0].text.toStdString();
+    // Told once: a failure after the menu is back is not said again.
+    title.recordRun({StimulusKind::Light, {250, 260, 270, 280, 290}, 5, true, 0});
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(messages.size(), size_t(1));
+}
+
 // A results folder that hangs holds only the delivery's thread: the next run
 // is recorded at once, and the title window counts the runs it has not taken.
 TEST_F(Windows, AResultsFolderThatHangsIsCountedWithoutHoldingTheWindow)
@@ -354,7 +408,7 @@ TEST_F(Windows, AResultsFolderThatHangsIsCountedWithoutHoldingTheWindow)
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     });
     {
-        TitleWindow title(session, boxes, sound, display, settings(), journal, hanging);
+        TitleWindow title(session, held, sound, display, settings(), journal, hanging);
         ASSERT_TRUE(*answered);
         share.holdAppends = true;
         const auto letGo = [&share] {
@@ -408,7 +462,7 @@ TEST_F(Windows, AChosenRosterFolderIsSavedAtOnceOrTheFailureSaid)
             savedBeforeTheEnd = LoadRosterDir(c.ini, QStringLiteral("/d/"));
             modal->close();
         });
-        TitleWindow title(session, boxes, sound, display, {c.ini, WithTrailingSeparator(scratch.path()), {}},
+        TitleWindow title(session, held, sound, display, {c.ini, WithTrailingSeparator(scratch.path()), {}},
                           journal, delivery);
         ASSERT_TRUE(*chose);
         ASSERT_TRUE(savedBeforeTheEnd);
@@ -450,7 +504,7 @@ TEST_F(Windows, APrintingErrorEndsTheCommandInTheErrorBox)
                             Qt::NoModifier);
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     });
-    TitleWindow title(session, boxes, sound, display, settings(), journal, delivery);
+    TitleWindow title(session, held, sound, display, settings(), journal, delivery);
     ASSERT_TRUE(*answered);
     title.resultsTable().openRunRow(QStringLiteral("光の刺激"));
     // A printer that does not exist, whether or not the print server has one.
