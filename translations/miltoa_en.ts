@@ -639,6 +639,17 @@ Press the [Start !] button to go on.</translation>
     </message>
 </context>
 <context>
+    <name>Subject</name>
+    <message>
+        <source>%1&#x3000;%2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1&#x3000;%2&#x3000;%3</source>
+        <translation>%1 %2 %3</translation>
+    </message>
+</context>
+<context>
     <name>SubjectDialog</name>
     <message>
         <source>氏名入力</source>
@@ -899,6 +910,10 @@ It is sent to the results folder, but is lost if the program ends before that.</
     <message>
         <source>測定の記録を保存するフォルダーを選んでください。</source>
         <translation>Choose the folder where the records are kept.</translation>
+    </message>
+    <message>
+        <source>測定する人：%1</source>
+        <translation>Measuring: %1</translation>
     </message>
 </context>
 <context>
