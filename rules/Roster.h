@@ -52,7 +52,7 @@ enum class RosterFault {
 // The first line that makes a file no roster.
 struct RosterBadLine {
     std::int32_t number = 0; // counted from 1
-    QString text;            // decoded as the file's other lines would be, at most its first 4 KiB
+    QString text;            // its first 4 KiB, decoded as its bytes show (UTF-8 or code page 932)
     RosterFault fault = RosterFault::None;
 };
 

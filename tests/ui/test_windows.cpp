@@ -266,6 +266,8 @@ TEST_F(Windows, AGradeWithoutAValidRosterHasItsNameTyped)
     ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), rosters.filePath(QStringLiteral("１年.dat"))));
     const QString third = QDir::toNativeSeparators(rosters.filePath(QStringLiteral("３年.dat")));
     const QString first = QDir::toNativeSeparators(rosters.filePath(QStringLiteral("１年.dat")));
+    const QString fifth = QDir::toNativeSeparators(rosters.filePath(QStringLiteral("５年.dat")));
+    writeRoster(QStringLiteral("５年"), QString(60, u'名').toUtf8()); // a long line, cut in the message
     const struct {
         const char *grade;
         Kind kind;
@@ -276,6 +278,10 @@ TEST_F(Windows, AGradeWithoutAValidRosterHasItsNameTyped)
                         "欄がタブで区切られています。欄はカンマ（,）で区切ってください"
                         "（表計算ソフトでは「CSV」の形式で保存します）。")
              .arg(third)},
+        {"５年", Kind::Notice,
+         QStringLiteral("この名簿ファイルは、CSVファイルではありません。\n%1\n1行目：「%2…」\n"
+                        "カンマ（,）がありません。")
+             .arg(fifth, QString(40, u'名'))},
         {"１年", Kind::Error, QStringLiteral("名簿ファイルを読み込めません（%1）").arg(first)},
     };
     SubjectDialog dialog(session, boxes);
