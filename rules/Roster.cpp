@@ -4,9 +4,13 @@
 #include "rules/TextCodec.h"
 
 #include <QBuffer>
+#include <QCollator>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -15,6 +19,7 @@
 namespace {
 
 constexpr char CtrlZ = 26;
+const QString RosterSuffix = QStringLiteral(".dat");
 constexpr std::int32_t HighestNumber = 9999;
 
 // Reads lines as the roster format defines them: a line ends at LF (a CR
@@ -68,6 +73,30 @@ bool HasSecondComma(QByteArrayView line)
     return first >= 0 && line.sliced(first + 1).contains(',');
 }
 
+// The first line of a file that failed the probe, and why it failed.
+RosterBadLine FirstLineFault(QByteArrayView line, bool fileEmpty)
+{
+    constexpr qsizetype ShownBytes = 4096;
+    const TextEncoding encoding = DetectTextEncoding(line);
+    const QByteArrayView text = encoding == TextEncoding::Utf8Bom ? line.sliced(3) : line;
+    RosterBadLine bad;
+    bad.number = 1;
+    bad.text = DecodeText(text.first(std::min(text.size(), ShownBytes)), encoding).text;
+    if (fileEmpty)
+        bad.fault = RosterFault::EmptyFile;
+    else if (text.isEmpty())
+        bad.fault = RosterFault::EmptyLine;
+    else if (text.contains('\0'))
+        bad.fault = RosterFault::NotText;
+    else if (text.contains('\t'))
+        bad.fault = RosterFault::Tabs;
+    else if (bad.text.contains(u'\uFF0C'))
+        bad.fault = RosterFault::FullWidthCommas;
+    else
+        bad.fault = text.contains(',') ? RosterFault::OneComma : RosterFault::NoComma;
+    return bad;
+}
+
 // What a first read through the file tells before anything is kept: whether
 // it is a roster at all (a second comma on its first line), how many lines
 // count, and whether it is UTF-8 (a BOM, or non-ASCII bytes that are all
@@ -75,6 +104,7 @@ bool HasSecondComma(QByteArrayView line)
 struct RosterSurvey {
     bool readFailed = false;
     bool isCsv = true;
+    RosterBadLine badLine; // when it is not
     std::int32_t count = 0;
     bool isUtf8 = false;
 };
@@ -91,6 +121,7 @@ RosterSurvey SurveyRoster(QIODevice &device)
         if (firstLine && !HasSecondComma(*line)) {
             survey.readFailed = probe.failed();
             survey.isCsv = false;
+            survey.badLine = FirstLineFault(*line, device.size() == 0);
             return survey;
         }
         if (firstLine)
@@ -161,6 +192,7 @@ RosterLoad ReadRoster(QIODevice &device, const std::function<bool()> &rewind)
         return ReadFailed(std::move(load), device);
     if (!survey.isCsv) {
         load.status = RosterStatus::NotCsv;
+        load.badLine = survey.badLine;
         return load;
     }
     std::optional<std::vector<RosterEntry>> entries;
@@ -176,7 +208,29 @@ std::optional<QString> RosterFileName(const QString &rosterDir, const QString &g
 {
     if (gradeText == OtherGrade)
         return std::nullopt;
-    return rosterDir + gradeText + QStringLiteral(".dat");
+    return rosterDir + gradeText + RosterSuffix;
+}
+
+QStringList OfferedGrades(const QString &rosterDir)
+{
+    QStringList found;
+    // Files only, as RosterFileExists counts them; hidden ones (".dat", the
+    // empty grade's) are not offered.
+    for (const QString &name : QDir(rosterDir).entryList({u'*' + RosterSuffix}, QDir::Files)) {
+        const QString grade = name.chopped(RosterSuffix.size());
+        // The grade whose roster this file is by the naming rule ("その他" has
+        // none); a name that a grade cannot hold (a line break) is no grade.
+        const std::optional<QString> file = RosterFileName(rosterDir, grade);
+        if (file && QFileInfo(*file).fileName() == name && OneLine(grade) == grade
+            && !ListedGrades.contains(grade))
+            found << grade;
+    }
+    // As a Japanese reader orders them: digits (full- or half-width) by their
+    // value, before kanji.
+    QCollator order{QLocale(QLocale::Japanese, QLocale::Japan)};
+    order.setNumericMode(true);
+    std::sort(found.begin(), found.end(), order);
+    return ListedGrades + QStringList{OtherGrade} + found;
 }
 
 bool RosterFileExists(const QString &path)

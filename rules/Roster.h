@@ -14,6 +14,10 @@
 
 // The roster file of a grade text, or none for "その他".
 std::optional<QString> RosterFileName(const QString &rosterDir, const QString &gradeText);
+// The grades a pupil is offered: "１年", "２年", "３年", "その他", then every
+// other grade whose roster file is in the folder, sorted. Only the folder's
+// listing is read, no file.
+QStringList OfferedGrades(const QString &rosterDir);
 // A regular file of that name exists (a folder, a pipe or a device does not
 // count).
 bool RosterFileExists(const QString &path);
@@ -32,12 +36,33 @@ enum class RosterStatus { Loaded, NotCsv, ReadError };
 // Why a roster could not be read; the dialog words it for the teacher.
 enum class RosterProblem { None, Missing, NotAFile, NotPermitted, CannotOpen, ReadFailed };
 
+// Why a file is no roster: what its first line holds instead of the three
+// fields (number, reading, name) it needs.
+enum class RosterFault {
+    None,
+    EmptyFile,
+    EmptyLine,
+    NotText,         // zero bytes: a spreadsheet's own file, or UTF-16 text
+    Tabs,            // fields apart by tabs, too few commas
+    FullWidthCommas, // fields apart by "，", too few commas
+    NoComma,
+    OneComma,
+};
+
+// The first line that makes a file no roster.
+struct RosterBadLine {
+    std::int32_t number = 0; // counted from 1
+    QString text;            // its first 4 KiB, decoded as its bytes show (UTF-8 or code page 932)
+    RosterFault fault = RosterFault::None;
+};
+
 struct RosterLoad {
     RosterStatus status = RosterStatus::Loaded;
     std::int32_t count = 0;                      // lines with a comma up to the stop point
     std::vector<RosterEntry> entries;            // the entries a typed number can find
     RosterProblem problem = RosterProblem::None; // for ReadError
     QString systemReason;                        // for ReadError: the system's own words, when it gave any
+    RosterBadLine badLine;                       // for NotCsv
 };
 
 // Reads a roster file. Of several lines with the same number only the first

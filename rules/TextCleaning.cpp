@@ -10,6 +10,23 @@ QString TrimControl(const QString &text)
     return text.mid(b, e - b);
 }
 
+QString OneLine(const QString &text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            continue; // the LF that follows makes the one space
+        if (c == u'\r' || c == u'\n' || c == u'\t' || c == 0x85 || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator)
+            line += u' ';
+        else if (text[i].category() != QChar::Other_Control)
+            line += text[i];
+    }
+    return line;
+}
+
 QString ErrorBoxText(const QString &message)
 {
     if (!message.isEmpty() && message.back() > u'.')

@@ -6,6 +6,7 @@
 #include "rules/Session.h"
 #include "rules/TextCleaning.h"
 #include "subject/FolderDialog.h"
+#include "subject/NumberField.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -13,8 +14,43 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
+
+namespace {
+
+// How much of a roster's bad line the message shows.
+constexpr qsizetype ShownLineLength = 40;
+
+// Keeps a field's text on one line as it is typed or pasted, the cursor
+// after the same characters. True when it changed the text: the field's
+// change signals have then run again with the one line.
+bool KeepOneLine(QLineEdit *field)
+{
+    const QString text = field->text();
+    const QString line = OneLine(text);
+    if (line == text)
+        return false;
+    const qsizetype cursor = OneLine(text.left(field->cursorPosition())).size();
+    field->setText(line);
+    field->setCursorPosition(int(cursor));
+    return true;
+}
+
+// A line of a file on one line of a message, cut when long.
+QString ShownLine(const QString &text)
+{
+    QString line = OneLine(text);
+    if (line.size() <= ShownLineLength)
+        return line;
+    qsizetype end = ShownLineLength;
+    if (line[end - 1].isHighSurrogate())
+        --end;
+    return line.first(end) + u'…';
+}
+
+} // namespace
 
 bool HasName(const QString &text)
 {
@@ -42,10 +78,6 @@ SubjectDialog::SubjectDialog(Session &session, MessageBoxes &messages, QWidget *
     gradeBox->setObjectName(QStringLiteral("gradeBox"));
     gradeBox->setEditable(true);
     gradeBox->setInsertPolicy(QComboBox::NoInsert);
-    // The grades are shown as they are stored; which has a roster is the
-    // stored grade's rule (RosterFileName).
-    gradeBox->addItems(ListedGrades);
-    gradeBox->addItem(OtherGrade);
     gradeBox->setGeometry(8, 8, 73, 24);
     gradeBox->setFont(field);
     gradeBox->setAccessibleName(tr("学年"));
@@ -54,9 +86,8 @@ SubjectDialog::SubjectDialog(Session &session, MessageBoxes &messages, QWidget *
     numberLabel->setGeometry(88, 12, 63, 16);
     numberLabel->setFont(caption);
 
-    numberField = new QLineEdit(this);
+    numberField = new NumberField(this);
     numberField->setObjectName(QStringLiteral("numberField"));
-    numberField->setInputMask(QStringLiteral("0000;_"));
     numberField->setGeometry(160, 8, 49, 24);
     numberField->setFont(field);
     numberField->setToolTip(tr("学年＋出席番号"));
@@ -96,12 +127,15 @@ SubjectDialog::SubjectDialog(Session &session, MessageBoxes &messages, QWidget *
     setTabOrder(numberField, nameField);
     setTabOrder(nameField, okButton);
 
-    gradeBox->setCurrentIndex(1);
+    // A class is measured one pupil after another: the next one is most
+    // often of the last one's grade ("２年" at the first start).
+    offerGrades(m_session.subject.gradeText.isEmpty() ? ListedGrades.at(1) : m_session.subject.gradeText);
     gradeChanged();
     m_allowClose = true;
     m_constructed = true;
     connect(gradeBox, &QComboBox::editTextChanged, this, &SubjectDialog::gradeChanged);
     connect(numberField, &QLineEdit::textChanged, this, &SubjectDialog::numberChanged);
+    connect(nameField, &QLineEdit::textChanged, this, [this] { KeepOneLine(nameField); });
     connect(okButton, &QPushButton::clicked, this, [this] {
         storeSubject();
         if (mayClose())
@@ -115,19 +149,34 @@ int SubjectDialog::numberValue() const
     return NumberFieldValue(numberField->displayText());
 }
 
+void SubjectDialog::offerGrades(const QString &grade)
+{
+    // The grades are shown as they are stored; which has a roster is the
+    // stored grade's rule (RosterFileName). Refilling the list changes the
+    // text on the way: the grade is looked up once, by the caller.
+    const QSignalBlocker blocker(gradeBox);
+    gradeBox->clear();
+    gradeBox->addItems(OfferedGrades(m_session.rosterDir));
+    gradeBox->setCurrentIndex(gradeBox->findText(grade));
+    gradeBox->setEditText(grade);
+}
+
 void SubjectDialog::gradeChanged()
 {
-    bool exists = false;
-    if (const auto file = RosterFileName(m_session.rosterDir, gradeBox->currentText())) {
+    if (KeepOneLine(gradeBox->lineEdit()))
+        return; // this ran again for the one line
+    const std::optional<QString> file = RosterFileName(m_session.rosterDir, gradeBox->currentText());
+    if (file)
         m_rosterFile = *file;
-        exists = RosterFileExists(m_rosterFile);
-    }
-    numberLabel->setVisible(exists);
-    numberField->setVisible(exists);
-    nameField->setReadOnly(exists);
-    if (exists) {
-        if (!loadRoster())
-            return;
+    // Each grade's names come from its own roster only: without one that
+    // can be read the name is typed.
+    const bool withRoster = file && RosterFileExists(*file) && loadRoster();
+    if (!withRoster)
+        m_roster.clear();
+    numberLabel->setVisible(withRoster);
+    numberField->setVisible(withRoster);
+    nameField->setReadOnly(withRoster);
+    if (withRoster) {
         numberField->clear();
         nameField->clear();
     }
@@ -156,12 +205,51 @@ QString SubjectDialog::problemText(const RosterLoad &load)
     return load.systemReason.isEmpty() ? text : tr("%1（%2）").arg(text, load.systemReason);
 }
 
+QString SubjectDialog::faultText(RosterFault fault)
+{
+    switch (fault) {
+    case RosterFault::EmptyFile:
+        return tr(
+            "ファイルが空です。1行目に、番号・ふりがな・氏名の3つの欄をカンマ（,）で区切って書いてください。");
+    case RosterFault::EmptyLine:
+        return tr(
+            "1行目が空の行です。名簿は1行目から、番号・ふりがな・氏名の3つの欄をカンマ（,）で区切って書いてください。");
+    case RosterFault::NotText:
+        return tr(
+            "文字だけのファイルではありません。表計算ソフトのファイルや「Unicode テキスト」は読めません。"
+            "「CSV」か「CSV UTF-8」の形式で保存してください。");
+    case RosterFault::Tabs:
+        return tr(
+            "欄がタブで区切られています。欄はカンマ（,）で区切ってください（表計算ソフトでは「CSV」の形式で保存します）。");
+    case RosterFault::FullWidthCommas:
+        return tr("全角のカンマ（，）は区切りになりません。欄は半角のカンマ（,）で区切ってください。");
+    case RosterFault::NoComma:
+        return tr(
+            "カンマ（,）がありません。1行目には、番号・ふりがな・氏名の3つの欄を区切るカンマが2つ以上必要です。");
+    case RosterFault::OneComma:
+    case RosterFault::None:
+        break;
+    }
+    return tr(
+        "カンマ（,）が1つしかありません。1行目には、番号・ふりがな・氏名の3つの欄を区切るカンマが2つ以上必要です。");
+}
+
+QString SubjectDialog::notRosterText(const QString &file, const RosterBadLine &bad)
+{
+    QStringList lines
+        = {tr("この名簿ファイルは、CSVファイルではありません。"), QDir::toNativeSeparators(file)};
+    if (bad.fault != RosterFault::EmptyFile)
+        lines << tr("%1行目：「%2」").arg(QString::number(bad.number), ShownLine(bad.text));
+    lines << faultText(bad.fault);
+    return lines.join(u'\n');
+}
+
 bool SubjectDialog::loadRoster()
 {
     RosterLoad load = LoadRosterFile(m_rosterFile);
     switch (load.status) {
     case RosterStatus::NotCsv:
-        m_messages.showNotice(tr("この名簿ファイルは、CSVファイルではありません。"), this);
+        m_messages.showNotice(notRosterText(m_rosterFile, load.badLine), this);
         return false;
     case RosterStatus::ReadError:
         m_messages.showError(tr("名簿ファイルを読み込めません（%1）: %2")
@@ -177,13 +265,9 @@ bool SubjectDialog::loadRoster()
 
 void SubjectDialog::numberChanged()
 {
-    const int value = numberValue();
-    if (value == 0) {
-        nameField->clear();
-        return;
-    }
-    if (const auto name = LookupName(m_roster, value))
-        nameField->setText(*name);
+    // A number that is not in the roster (0 neither) has no name, also one
+    // reached by correcting a digit of a listed one.
+    nameField->setText(LookupName(m_roster, numberValue()).value_or(QString()));
 }
 
 void SubjectDialog::storeSubject()
@@ -201,7 +285,7 @@ bool SubjectDialog::mayClose()
     const bool canClose = m_allowClose;
     m_allowClose = true;
     if (!canClose) {
-        m_messages.beep();
+        m_messages.showNotice(tr("氏名を入力してください"), this);
         applyFocusRules();
     }
     return canClose;
@@ -211,7 +295,7 @@ void SubjectDialog::applyFocusRules()
 {
     if (numberField->isVisibleTo(this)) {
         numberField->setFocus();
-        numberField->setCursorPosition(0);
+        numberField->selectAll(); // also when it had the focus already
     } else {
         nameField->clear();
         nameField->setFocus();
@@ -228,6 +312,7 @@ void SubjectDialog::chooseRosterFolder()
         return;
     m_session.rosterDir = WithTrailingSeparator(m_folderDialog->selectedFolder());
     emit rosterFolderChosen();
+    offerGrades(gradeBox->currentText());
     gradeChanged();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The subject entry dialog: grade, four-digit number and name of the pupil.
 // With a roster for the grade the number is typed and the name looked up;
-// without one the name is typed. Every press of OK writes the entry into
-// the session, also when the dialog then refuses an empty name.
+// without one that can be read the name is typed. Names and grades are kept
+// on one line. Every press of OK writes the entry into the session, also when
+// the dialog then refuses an empty name.
 
 #include "rules/Roster.h"
 
@@ -51,6 +52,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void offerGrades(const QString &grade);
     void gradeChanged();
     void numberChanged();
     void storeSubject();
@@ -59,6 +61,8 @@ private:
     void applyFocusRules();
     bool loadRoster();
     static QString problemText(const RosterLoad &load);
+    static QString faultText(RosterFault fault);
+    static QString notRosterText(const QString &file, const RosterBadLine &bad);
 
     Session &m_session;
     MessageBoxes &m_messages;

@@ -1,7 +1,8 @@
 """Rosters in the real program: the number field first, the name looked up,
-a new roster folder chosen in the folder dialog (which shows the current
-one in view, and reads a typed relative name against the folder it shows)
-and remembered as a full path."""
+four digits typed after a click into the number field, a new roster folder
+chosen in the folder dialog (which shows the current one in view, and reads
+a typed relative name against the folder it shows) and remembered as a full
+path."""
 
 import os
 import sys
@@ -94,6 +95,23 @@ class Roster(unittest.TestCase):
         with open(p.ini, "rb") as f:
             text = f.read()
         self.assertIn(("名簿Dir=" + self.other + "/").encode("cp932"), text)
+
+    def test_digits_typed_after_a_click(self):
+        """A click leaves the cursor where it lands; the number's positions
+        then took the digits from there ("___2"), no name came and OK only
+        beeped."""
+        p = self.program
+        p.start()
+        dialog = p.wait_window("氏名入力")
+        wait_for(lambda: focused_name() == "４桁番号", what="the number field focused")
+        # The number field lies at 160, 8 and is 49 x 24: its right side, then its middle.
+        for x, number, name in ((160 + 45, "1202", "佐藤花子"), (160 + 24, "1201", "山田太郎")):
+            p.click(dialog, x, 8 + 12)
+            p.type_text(number)
+            wait_for(lambda: field_text("４桁番号") == number, what=f"{number} in the number field")
+            wait_for(lambda: field_text("氏名") == name, what=f"the name of {number}")
+        p.key("Return")
+        p.wait_window("ミルトア")
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <optional>
 #include <string>
 
 #include "QtPrinters.h"
@@ -146,6 +147,89 @@ INSTANTIATE_TEST_SUITE_P(
             c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
+
+struct BadLineCase {
+    const char *what;
+    QByteArray bytes;
+    std::optional<QString> text; // none: whatever the bytes decode to
+    RosterFault fault;
+};
+
+class BadLineTable : public ::testing::TestWithParam<BadLineCase>
+{};
+
+TEST_P(BadLineTable, NamesTheFirstLineAndWhy)
+{
+    const BadLineCase &c = GetParam();
+    const RosterLoad load = ParseRoster(c.bytes);
+    ASSERT_EQ(load.status, RosterStatus::NotCsv) << c.what;
+    EXPECT_EQ(load.badLine.number, 1) << c.what;
+    if (c.text)
+        EXPECT_EQ(load.badLine.text, *c.text) << c.what;
+    EXPECT_EQ(load.badLine.fault, c.fault) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadLineTable,
+    ::testing::Values(BadLineCase{"empty file", QByteArray(), QString(), RosterFault::EmptyFile},
+                      BadLineCase{"empty first line", Cp932(QStringLiteral("\r\n1201,a,山田\r\n")), QString(),
+                                  RosterFault::EmptyLine},
+                      BadLineCase{"one comma", Cp932(QStringLiteral("1301,山田\r\n1302,b,佐藤\r\n")),
+                                  QStringLiteral("1301,山田"), RosterFault::OneComma},
+                      BadLineCase{"no comma, UTF-8 with BOM",
+                                  QByteArray("\xEF\xBB\xBF")
+                                      + QStringLiteral("名簿 髙橋\n1301,b,c\n").toUtf8(),
+                                  QStringLiteral("名簿 髙橋"), RosterFault::NoComma},
+                      BadLineCase{"tabs", Cp932(QStringLiteral("1301\tやまだ\t山田\r\n")),
+                                  QStringLiteral("1301\tやまだ\t山田"), RosterFault::Tabs},
+                      BadLineCase{"full-width commas", Cp932(QStringLiteral("1301，やまだ，山田\r\n")),
+                                  QStringLiteral("1301，やまだ，山田"), RosterFault::FullWidthCommas},
+                      BadLineCase{"a spreadsheet's own file", QByteArray("PK\x03\x04\x14\x00\x06\x00", 8),
+                                  QString::fromLatin1("PK\x03\x04\x14\x00\x06\x00", 8), RosterFault::NotText},
+                      BadLineCase{"UTF-16 text, as a spreadsheet's Unicode text",
+                                  QByteArray("\xFF\xFE"
+                                             "1\x00"
+                                             "\t\x00"
+                                             "a\x00"
+                                             "\t\x00"
+                                             "b\x00",
+                                             12),
+                                  std::nullopt, RosterFault::NotText}),
+    [](const auto &info) {
+        std::string name = info.param.what;
+        for (char &c : name)
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+TEST(Roster, ATabSeparatedFixtureIsNamedWithItsFirstLine)
+{
+    const RosterLoad load = LoadRosterFile(QStringLiteral(MILTOA_FIXTURES "/roster-tabs.dat"));
+    ASSERT_EQ(load.status, RosterStatus::NotCsv);
+    EXPECT_EQ(load.badLine.number, 1);
+    EXPECT_EQ(load.badLine.text, QStringLiteral("番号\tふりがな\t氏名"));
+    EXPECT_EQ(load.badLine.fault, RosterFault::Tabs);
+}
+
+TEST(Roster, OffersTheListedGradesThenTheRosterFolders)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QDir::separator();
+    EXPECT_EQ(OfferedGrades(folder),
+              (QStringList{QStringLiteral("１年"), QStringLiteral("２年"), QStringLiteral("３年"),
+                           QStringLiteral("その他")}));
+    for (const char *name : {"６年.dat", "４年.dat", "２年.dat", "その他.dat", "特別支援.dat", "５年.dat",
+                             ".dat", "memo.txt", "a\nb.dat", "名簿.DAT", "１０年.dat"}) {
+        QFile file(folder + QString::fromUtf8(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name;
+    }
+    QDir(dir.path()).mkdir(QStringLiteral("７年.dat")); // a folder is no roster
+    EXPECT_EQ(OfferedGrades(folder),
+              (QStringList{QStringLiteral("１年"), QStringLiteral("２年"), QStringLiteral("３年"),
+                           QStringLiteral("その他"), QStringLiteral("４年"), QStringLiteral("５年"),
+                           QStringLiteral("６年"), QStringLiteral("１０年"), QStringLiteral("特別支援")}));
+    EXPECT_EQ(OfferedGrades(folder + QStringLiteral("missing/")).size(), 4);
+}
 
 TEST(Roster, NumbersAndLookup)
 {

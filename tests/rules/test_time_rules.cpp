@@ -1,4 +1,4 @@
-// Clock rules, random waits, time texts, digits and paths.
+// Clock rules, random waits, time texts, digits, paths and tidied texts.
 
 #include "rules/BesideProgram.h"
 #include "rules/FolderPath.h"
@@ -10,8 +10,10 @@
 
 #include <QDir>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "QtPrinters.h"
 
@@ -288,6 +290,41 @@ TEST(Paths, FilesBesideTheProgramAreNamedLikeIt)
                   QString::fromUtf8(c.expected))
             << c.program << " " << c.suffix;
 }
+
+struct OneLineCase {
+    const char *what;
+    const char16_t *typed;
+    const char16_t *kept;
+};
+
+class OneLineTable : public ::testing::TestWithParam<OneLineCase>
+{};
+
+TEST_P(OneLineTable, LineBreaksBecomeABlankOtherControlsGo)
+{
+    EXPECT_EQ(OneLine(QString::fromUtf16(GetParam().typed)), QString::fromUtf16(GetParam().kept))
+        << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, OneLineTable,
+    ::testing::Values(OneLineCase{"CR LF", u"山田\r\n太郎", u"山田 太郎"},
+                      OneLineCase{"lone LF", u"山田\n太郎\n", u"山田 太郎 "},
+                      OneLineCase{"lone CR", u"山田\r太郎", u"山田 太郎"},
+                      OneLineCase{"two breaks", u"山田\r\n\r\n太郎", u"山田  太郎"},
+                      OneLineCase{"tab", u"山田\t太郎", u"山田 太郎"},
+                      OneLineCase{"line and paragraph separators", u"a\u2028b\u2029c\u0085d", u"a b c d"},
+                      OneLineCase{"other C0 controls", u"\u0001山\u001a田\u001b\u0000", u"山田"},
+                      OneLineCase{"DEL and C1", u"山\u007f田\u0090", u"山田"},
+                      OneLineCase{"full-width blank kept", u"\u3000山田　太郎\u3000",
+                                  u"\u3000山田　太郎\u3000"},
+                      OneLineCase{"plain text unchanged", u"Yamada Taro ２年", u"Yamada Taro ２年"}),
+    [](const auto &info) {
+        std::string name = info.param.what;
+        for (char &c : name)
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
 
 TEST(ErrorBox, AppendsAFullStopAfterLaterCharacters)
 {

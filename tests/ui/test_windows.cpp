@@ -136,12 +136,15 @@ TEST_F(Windows, SubjectEntryWithoutRosterAsksForTheName)
     EXPECT_FALSE(dialog.nameField->isReadOnly());
     EXPECT_EQ(dialog.focusWidget(), dialog.nameField);
 
-    // A name of blanks only is refused with a beep; the state is written anyway.
+    // A name of blanks only is refused, saying so once; the state is written anyway.
     typeText(dialog.nameField, QStringLiteral(" \u3000 "));
     QTest::mouseClick(dialog.okButton, Qt::LeftButton);
     EXPECT_TRUE(dialog.isVisible());
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.back().kind, Kind::Beep);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.back().kind, Kind::Notice);
+    EXPECT_EQ(messages.back().text, QStringLiteral("氏名を入力してください"));
+    EXPECT_EQ(messages.back().caption, QStringLiteral("ミルトア"));
+    EXPECT_EQ(dialog.focusWidget(), dialog.nameField);
     EXPECT_EQ(session.subject.studentName, QStringLiteral("\u3000"));
 
     typeText(dialog.nameField, QStringLiteral("  鈴木 一郎 "));
@@ -190,22 +193,179 @@ TEST_F(Windows, SubjectEntryLooksNamesUpInTheRoster)
     EXPECT_EQ(dialog.numberValue(), 0);
 }
 
-TEST_F(Windows, ABadRosterIsReportedAndTheEarlierOneServesOn)
+// A name pasted from a spreadsheet cell, and a grade, are kept on one line:
+// what the field shows is what is stored.
+TEST_F(Windows, PastedNamesAndGradesKeepToOneLine)
 {
-    writeRoster(QStringLiteral("１年"), QByteArray("1101,a,Aoki\r\n"));
-    writeRoster(QStringLiteral("３年"), QByteArray("1301,only one comma\r\n"));
     SubjectDialog dialog(session, boxes);
     dialog.show();
-    dialog.gradeBox->setCurrentText(QStringLiteral("１年"));
-    ASSERT_EQ(dialog.roster().size(), 1u);
-    dialog.gradeBox->setCurrentText(QStringLiteral("３年"));
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.back().kind, Kind::Notice);
-    EXPECT_EQ(messages.back().text, QStringLiteral("この名簿ファイルは、CSVファイルではありません。"));
-    EXPECT_EQ(messages.back().caption, QStringLiteral("ミルトア"));
+    QApplication::clipboard()->setText(QStringLiteral("特別\r\n支援"));
+    dialog.gradeBox->lineEdit()->selectAll();
+    dialog.gradeBox->lineEdit()->paste();
+    EXPECT_EQ(dialog.gradeBox->currentText(), QStringLiteral("特別 支援"));
+    QApplication::clipboard()->setText(QStringLiteral("山田\r\n太郎\t\u0007\r\n"));
+    dialog.nameField->paste();
+    EXPECT_EQ(dialog.nameField->text(), QStringLiteral("山田 太郎  "));
+    typeText(dialog.nameField, QStringLiteral("様"));
+    EXPECT_EQ(dialog.nameField->text(), QStringLiteral("山田 太郎  様"));
+    QTest::mouseClick(dialog.okButton, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(session.subject.studentName, QStringLiteral("山田 太郎  様"));
+    EXPECT_EQ(session.subject.gradeText, QStringLiteral("特別 支援"));
+}
+
+// A click leaves the cursor where it lands; the mask's positions then took
+// the digits from there ("___2"). A click selects the field instead.
+TEST_F(Windows, FourDigitsTypedAfterAClickAreThoseFour)
+{
+    writeRoster(QStringLiteral("２年"), QStringLiteral("2101,a,青木葵\r\n2102,b,伊藤結衣\r\n").toUtf8());
+    SubjectDialog dialog(session, boxes);
+    dialog.show();
+    dialog.activateWindow(); // so that focus changes arrive as on a desktop
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const int middle = dialog.numberField->height() / 2;
+    for (const int x : {dialog.numberField->width() - 3, dialog.numberField->width() / 2}) {
+        QTest::mouseClick(dialog.numberField, Qt::LeftButton, {}, QPoint(x, middle));
+        QTest::keyClicks(dialog.numberField, QStringLiteral("2102"));
+        EXPECT_EQ(dialog.numberField->displayText(), QStringLiteral("2102")) << x;
+        EXPECT_EQ(dialog.nameField->text(), QStringLiteral("伊藤結衣")) << x;
+    }
+    // Tab away and back: four digits again replace the four there.
+    QTest::keyClick(dialog.numberField, Qt::Key_Tab);
+    QTest::keyClick(dialog.nameField, Qt::Key_Backtab);
+    ASSERT_EQ(dialog.focusWidget(), dialog.numberField);
+    QTest::keyClicks(dialog.numberField, QStringLiteral("2101"));
+    EXPECT_EQ(dialog.numberField->displayText(), QStringLiteral("2101"));
+    EXPECT_EQ(dialog.nameField->text(), QStringLiteral("青木葵"));
+}
+
+// A number that is not in the roster has no name, also when it was reached
+// from one that is by a corrected digit.
+TEST_F(Windows, ACorrectedNumberDoesNotKeepTheEarlierName)
+{
+    writeRoster(QStringLiteral("２年"), QStringLiteral("1201,a,山田太郎\r\n").toUtf8());
+    SubjectDialog dialog(session, boxes);
+    dialog.show();
+    QTest::keyClicks(dialog.numberField, QStringLiteral("1201"));
+    ASSERT_EQ(dialog.nameField->text(), QStringLiteral("山田太郎"));
+    dialog.numberField->setCursorPosition(3);
+    QTest::keyClicks(dialog.numberField, QStringLiteral("9"));
+    ASSERT_EQ(dialog.numberField->displayText(), QStringLiteral("1209"));
+    EXPECT_TRUE(dialog.nameField->text().isEmpty());
+    QTest::mouseClick(dialog.okButton, Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(session.subject.studentNo, 1209);
+    EXPECT_TRUE(session.subject.studentName.isEmpty());
+}
+
+// A grade whose roster is rejected or cannot be read has no names from
+// another grade's roster: its name is typed. The message names the file, the
+// line and why.
+TEST_F(Windows, AGradeWithoutAValidRosterHasItsNameTyped)
+{
+    writeRoster(QStringLiteral("２年"), QStringLiteral("2102,a,伊藤結衣\r\n").toUtf8());
+    writeRoster(QStringLiteral("３年"), QStringLiteral("3101\tいとう\t伊藤").toUtf8());
+    // Reading this "file" fails: the process's memory at address 0.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), rosters.filePath(QStringLiteral("１年.dat"))));
+    const QString third = QDir::toNativeSeparators(rosters.filePath(QStringLiteral("３年.dat")));
+    const QString first = QDir::toNativeSeparators(rosters.filePath(QStringLiteral("１年.dat")));
+    const QString fifth = QDir::toNativeSeparators(rosters.filePath(QStringLiteral("５年.dat")));
+    writeRoster(QStringLiteral("５年"), QString(60, u'名').toUtf8()); // a long line, cut in the message
+    const struct {
+        const char *grade;
+        Kind kind;
+        QString text;
+    } cases[] = {
+        {"３年", Kind::Notice,
+         QStringLiteral("この名簿ファイルは、CSVファイルではありません。\n%1\n1行目：「3101 いとう 伊藤」\n"
+                        "欄がタブで区切られています。欄はカンマ（,）で区切ってください"
+                        "（表計算ソフトでは「CSV」の形式で保存します）。")
+             .arg(third)},
+        {"５年", Kind::Notice,
+         QStringLiteral("この名簿ファイルは、CSVファイルではありません。\n%1\n1行目：「%2…」\n"
+                        "カンマ（,）がありません。")
+             .arg(fifth, QString(40, u'名'))},
+        {"１年", Kind::Error, QStringLiteral("名簿ファイルを読み込めません（%1）").arg(first)},
+    };
+    SubjectDialog dialog(session, boxes);
+    dialog.show();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.grade);
+        messages.clear();
+        dialog.gradeBox->setCurrentText(QStringLiteral("２年"));
+        dialog.numberField->setText(QStringLiteral("2102"));
+        ASSERT_EQ(dialog.nameField->text(), QStringLiteral("伊藤結衣"));
+        dialog.gradeBox->setCurrentText(QString::fromUtf8(c.grade));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages.back().kind, c.kind);
+        EXPECT_TRUE(messages.back().text.startsWith(c.text)) << messages.back().text.toStdString();
+        EXPECT_FALSE(dialog.numberField->isVisible());
+        EXPECT_FALSE(dialog.nameField->isReadOnly());
+        EXPECT_TRUE(dialog.nameField->text().isEmpty());
+        EXPECT_EQ(dialog.focusWidget(), dialog.nameField);
+        EXPECT_TRUE(dialog.roster().empty());
+        typeText(dialog.nameField, QStringLiteral("佐藤"));
+        QTest::mouseClick(dialog.okButton, Qt::LeftButton);
+        EXPECT_EQ(session.subject.gradeText, QString::fromUtf8(c.grade));
+        EXPECT_EQ(session.subject.studentNo, 0);
+        EXPECT_EQ(session.subject.studentName, QStringLiteral("佐藤"));
+        dialog.show();
+    }
+}
+
+// The next pupil is most often of the last one's grade; the list offers the
+// grades that have a roster in the folder, also after a new folder is chosen.
+TEST_F(Windows, TheGradeStartsAtTheLastPupilsAndTheListHasTheFoldersGrades)
+{
+    writeRoster(QStringLiteral("５年"), QStringLiteral("5101,a,五年生\r\n").toUtf8());
+    writeRoster(QStringLiteral("４年"), QStringLiteral("4101,a,四年生\r\n").toUtf8());
+    const QString other = scratch.filePath(QStringLiteral("rosters-2027"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    QFile special(other + QStringLiteral("/特別支援.dat"));
+    ASSERT_TRUE(special.open(QIODevice::WriteOnly));
+    special.write(QStringLiteral("9101,a,九組\r\n").toUtf8());
+    special.close();
+    auto items = [](const QComboBox *box) {
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        return texts;
+    };
+    const QStringList standard
+        = {QStringLiteral("１年"), QStringLiteral("２年"), QStringLiteral("３年"), QStringLiteral("その他")};
+    const QStringList here = standard + QStringList{QStringLiteral("４年"), QStringLiteral("５年")};
+    const QStringList there = standard + QStringList{QStringLiteral("特別支援")};
+
+    {
+        SubjectDialog first(session, boxes);
+        EXPECT_EQ(first.gradeBox->currentText(), QStringLiteral("２年"));
+    }
+    session.subject.gradeText = QStringLiteral("４年");
+    SubjectDialog dialog(session, boxes);
+    dialog.show();
+    EXPECT_EQ(dialog.gradeBox->currentText(), QStringLiteral("４年"));
+    EXPECT_EQ(items(dialog.gradeBox), here);
+    ASSERT_TRUE(dialog.numberField->isVisible());
+    dialog.numberField->setText(QStringLiteral("4101"));
+    EXPECT_EQ(dialog.nameField->text(), QStringLiteral("四年生"));
+
+    auto chosen = OnNextModal([&](QWidget *modal) {
+        auto *path = modal->findChild<QLineEdit *>(QStringLiteral("FolderPath"));
+        ASSERT_TRUE(path);
+        path->setText(other);
+        qobject_cast<QDialog *>(modal)->accept();
+    });
+    QTest::mouseClick(dialog.folderButton, Qt::LeftButton);
+    ASSERT_TRUE(*chosen);
+    EXPECT_EQ(session.rosterDir, WithTrailingSeparator(other));
+    EXPECT_EQ(items(dialog.gradeBox), there);
+    EXPECT_EQ(dialog.gradeBox->currentText(), QStringLiteral("４年"));
+    EXPECT_FALSE(dialog.numberField->isVisible()); // no roster for it there
+    EXPECT_TRUE(messages.empty());
+    dialog.gradeBox->setCurrentIndex(4);
     EXPECT_TRUE(dialog.numberField->isVisible());
-    dialog.numberField->setText(QStringLiteral("1101"));
-    EXPECT_EQ(dialog.nameField->text(), QStringLiteral("Aoki"));
+    dialog.numberField->setText(QStringLiteral("9101"));
+    EXPECT_EQ(dialog.nameField->text(), QStringLiteral("九組"));
 }
 
 TEST_F(Windows, TheCloseBoxClosesWithoutTouchingTheRunState)
