@@ -711,6 +711,42 @@ Press the [Start !] button to go on.</translation>
         <source>この名簿ファイルは、CSVファイルではありません。</source>
         <translation>This roster file is not a CSV file.</translation>
     </message>
+    <message>
+        <source>ファイルが空です。1行目に、番号・ふりがな・氏名の3つの欄をカンマ（,）で区切って書いてください。</source>
+        <translation>The file is empty. On the first line, write the three fields number, reading and name, separated by commas (,).</translation>
+    </message>
+    <message>
+        <source>1行目が空の行です。名簿は1行目から、番号・ふりがな・氏名の3つの欄をカンマ（,）で区切って書いてください。</source>
+        <translation>The first line is empty. Start the roster on the first line, with the three fields number, reading and name separated by commas (,).</translation>
+    </message>
+    <message>
+        <source>文字だけのファイルではありません。表計算ソフトのファイルや「Unicode テキスト」は読めません。「CSV」か「CSV UTF-8」の形式で保存してください。</source>
+        <translation>This is not a plain text file. A spreadsheet's own file and "Unicode Text" cannot be read. Save it as "CSV" or "CSV UTF-8".</translation>
+    </message>
+    <message>
+        <source>欄がタブで区切られています。欄はカンマ（,）で区切ってください（表計算ソフトでは「CSV」の形式で保存します）。</source>
+        <translation>The fields are separated by tabs. Separate them by commas (,) (in a spreadsheet program, save as "CSV").</translation>
+    </message>
+    <message>
+        <source>全角のカンマ（，）は区切りになりません。欄は半角のカンマ（,）で区切ってください。</source>
+        <translation>A full-width comma does not separate fields. Separate them by the ordinary comma (,).</translation>
+    </message>
+    <message>
+        <source>カンマ（,）がありません。1行目には、番号・ふりがな・氏名の3つの欄を区切るカンマが2つ以上必要です。</source>
+        <translation>There is no comma (,). The first line needs at least two commas, separating the three fields number, reading and name.</translation>
+    </message>
+    <message>
+        <source>カンマ（,）が1つしかありません。1行目には、番号・ふりがな・氏名の3つの欄を区切るカンマが2つ以上必要です。</source>
+        <translation>There is only one comma (,). The first line needs at least two commas, separating the three fields number, reading and name.</translation>
+    </message>
+    <message>
+        <source>%1行目：「%2」</source>
+        <translation>Line %1: "%2"</translation>
+    </message>
+    <message>
+        <source>氏名を入力してください</source>
+        <translation>Please enter the name.</translation>
+    </message>
 </context>
 <context>
     <name>TableRules</name>
