@@ -199,11 +199,17 @@ protected:
 TEST_F(EnglishWindows, TheTitleMenuTheSubjectDialogAndTheirMessages)
 {
     session.rosterDir = WithTrailingSeparator(scratch.path());
+    // A roster saved with tabs: its message, then OK with no name.
+    QFile roster(scratch.filePath(QStringLiteral("２年.dat")));
+    ASSERT_TRUE(roster.open(QIODevice::WriteOnly));
+    roster.write("1201\tyamada\tYamada\r\n");
+    roster.close();
     QStringList subjectTexts;
     auto answered = OnNextModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<SubjectDialog *>(modal);
         ASSERT_TRUE(dialog);
         subjectTexts = JapaneseTexts(dialog);
+        QTest::mouseClick(dialog->okButton, Qt::LeftButton);
         QTest::sendKeyEvent(QTest::Click, dialog->nameField, Qt::Key_unknown, pupil, Qt::NoModifier);
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     });
@@ -215,7 +221,7 @@ TEST_F(EnglishWindows, TheTitleMenuTheSubjectDialogAndTheirMessages)
     EXPECT_EQ(JapaneseTexts(&title.resultsTable(), pupil).join(u'|').toStdString(), "");
 
     title.printResults();
-    ASSERT_FALSE(boxes.messages.empty());
+    ASSERT_EQ(boxes.messages.size(), 4u); // the roster, the empty name, printing's beep and notice
     for (const FakeMessageBoxes::Message &message : boxes.messages)
         EXPECT_FALSE(IsJapanese(message.text, pupil)) << message.text.toStdString();
 }
