@@ -13,7 +13,9 @@
 
 #include "QtPrinters.h"
 
+#include <QComboBox>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -243,7 +245,7 @@ TEST(Print, TheClassOverviewOnPdfHasItsHeadingSentenceAndEveryPupil)
         EXPECT_EQ(text.count(pupil.name), 1) << pupil.name.toStdString();
 }
 
-TEST(Print, NoPrinterIsAnErrorBeforeAnyJob)
+TEST(Print, NoPrinterIsAnErrorBeforeAnyJobThatSaysWhatToDo)
 {
     if (!QPrinterInfo::availablePrinters().isEmpty())
         GTEST_SKIP() << "a printer is installed here";
@@ -252,8 +254,31 @@ TEST(Print, NoPrinterIsAnErrorBeforeAnyJob)
         printer.setPortrait();
         FAIL() << "no error";
     } catch (const AppError &error) {
-        EXPECT_EQ(error.message(), QStringLiteral("TNkPrinter.CheckNoPrinter: No Printer"));
+        EXPECT_EQ(error.message(), NoPrinterMessage());
     }
+    // In words, with the printer button and the setup's PDF output named as
+    // the title window and the setup dialog name them.
+    const QString message = NoPrinterMessage();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("プリンターが設定されていないので、印刷できません。")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("（プリンタ設定）"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("「PDF ファイルに出力」"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("TNkPrinter"))) << message.toStdString();
+}
+
+TEST(Print, ThePrinterSetupOffersThePdfFileTheNoPrinterMessageNames)
+{
+    ResultsPrinter printer;
+    QPrintDialog setup(&printer.printer());
+    ResultsPrinter::prepareSetupDialog(setup);
+    setup.show();
+    QStringList offered;
+    for (const QComboBox *box : setup.findChildren<QComboBox *>(QStringLiteral("printers")))
+        for (int i = 0; i < box->count(); ++i)
+            offered << box->itemText(i);
+    EXPECT_TRUE(offered.contains(PdfOutputName())) << offered.join(u'|').toStdString();
+    EXPECT_EQ(PdfOutputName(), QStringLiteral("PDF ファイルに出力"));
+    setup.reject();
 }
 
 } // namespace
