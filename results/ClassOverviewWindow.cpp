@@ -156,6 +156,7 @@ ClassOverviewWindow::ClassOverviewWindow(const QString &resultsFolder, ResultsPr
     pairedLabel = new QLabel(this);
     pairedLabel->setObjectName(QStringLiteral("pairedSentence"));
     pairedLabel->setFont(UiFont(FontGothicP, 20, true));
+    pairedLabel->setWordWrap(true); // a long folder name in its place
 
     explanationLabel = new QLabel(tr("中央値：その人の試行を速い順に並べた真ん中の値です。最速・"
                                      "中央値・クラスの数字には %1〜%2 ms "
@@ -347,7 +348,14 @@ void ClassOverviewWindow::refresh()
 
     overviewChart->showFigures(m_pupils, m_figures);
     pairChart->showPairs(m_pupils);
-    pairedLabel->setText(PairedSentence(m_figures));
+    // A folder that could not be read is said where the headline stands,
+    // not only in the list below the table.
+    const auto folderFailure
+        = std::find_if(m_read.unreadableFiles.begin(), m_read.unreadableFiles.end(),
+                       [](const UnreadableFile &file) { return file.fileName.isEmpty(); });
+    pairedLabel->setText(folderFailure != m_read.unreadableFiles.end()
+                             ? UnreadableText(*folderFailure, m_folder)
+                             : PairedSentence(m_figures));
 
     QString text = tr("%1　　%2")
                        .arg(KindFigures(tr("光"), m_figures.lightMean, m_figures.lightMedian,

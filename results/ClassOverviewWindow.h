@@ -65,9 +65,9 @@ public:
     PairChart *pairChart = nullptr;
     QChartView *chartView = nullptr;
     QChartView *pairView = nullptr;
-    QLabel *pairedLabel = nullptr;         // "音の方が速かった人：…"
-    QLabel *explanationLabel = nullptr;    // what the figures are
-    QLabel *figuresLabel = nullptr;        // the class figures, or "読み込み中…"
+    QLabel *pairedLabel = nullptr;      // "音の方が速かった人：…", or why the folder was not read
+    QLabel *explanationLabel = nullptr; // what the figures are
+    QLabel *figuresLabel = nullptr;     // the class figures, or "読み込み中…"
     QListWidget *unreadableList = nullptr; // hidden while every file was read
     QPushButton *exportButton = nullptr;
     QPushButton *printButton = nullptr;

@@ -10,16 +10,22 @@
 #include "results/ResultsPrinter.h"
 #include "rules/AppInfo.h"
 #include "rules/RunRecord.h"
+#include "rules/TextCleaning.h"
 
 #include "FakeMessageBoxes.h"
+#include "ModalHelpers.h"
 #include "QtPrinters.h"
 
 #include <QChartView>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QListWidget>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QSemaphore>
@@ -153,6 +159,51 @@ TEST(OverviewWindow, ShowsValidFiguresTheCountsLeftOutAndTheLightVersusSoundSent
                 EXPECT_GE(QFontInfo(axis->labelsFont()).pixelSize(), tableText);
         }
     }
+}
+
+// A results folder that is not there, or is a file: the headline at the
+// top says so, and the list below the table too.
+TEST(OverviewWindow, AFolderThatCannotBeReadIsSaidInTheHeadline)
+{
+    QTemporaryDir scratch;
+    const QString file = scratch.filePath(QStringLiteral("結果.csv"));
+    QFile(file).open(QIODevice::WriteOnly);
+    struct Case {
+        QString folder, reason;
+    };
+    for (const Case &c : {Case{scratch.filePath(QStringLiteral("なし")), QStringLiteral("見つかりません")},
+                          Case{file, QStringLiteral("フォルダーではありません")}}) {
+        ResultsPrinter printer;
+        FakeMessageBoxes boxes;
+        ClassOverviewWindow overview(c.folder, printer, boxes);
+        overview.show();
+        WaitLoaded(overview);
+        const QString said
+            = QStringLiteral("結果フォルダー %1：%2").arg(QDir::toNativeSeparators(c.folder), c.reason);
+        EXPECT_EQ(overview.pairedLabel->text(), said);
+        EXPECT_TRUE(overview.pairedLabel->isVisible());
+        ASSERT_EQ(overview.unreadableList->count(), 1);
+        EXPECT_EQ(overview.unreadableList->item(0)->text(), said);
+    }
+}
+
+TEST(OverviewWindow, PrintingWithNoPrinterSaysWhatToDoOnceAndOpensNoPreview)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed here";
+    QTemporaryDir folder;
+    Record(folder.path(), "２年", 1201, "山田", StimulusKind::Light, {250, 260, 270, 280, 290});
+    ResultsPrinter printer;
+    FakeMessageBoxes boxes;
+    ClassOverviewWindow overview(folder.path(), printer, boxes);
+    WaitLoaded(overview);
+    // A preview would run its own loop inside printOverview, and be closed.
+    auto previewed = OnNextModal([](QWidget *modal) { modal->close(); });
+    overview.printOverview();
+    EXPECT_FALSE(*previewed);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].kind, FakeMessageBoxes::Kind::Error);
+    EXPECT_EQ(boxes.messages[0].text, ErrorBoxText(NoPrinterMessage()));
 }
 
 // The window as a teacher opens it on the screen this test runs on: inside
