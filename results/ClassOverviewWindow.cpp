@@ -7,7 +7,6 @@
 #include "results/PairChart.h"
 #include "results/ResultsPrinter.h"
 #include "rules/AppError.h"
-#include "rules/OverviewReportLayout.h"
 #include "rules/RunRecord.h"
 #include "rules/WindowPlacement.h"
 
@@ -332,7 +331,10 @@ void ClassOverviewWindow::refresh()
         pupilTable->setItem(
             row, NumberColumn,
             new NumberItem(pupil.studentNo ? std::optional<int>(pupil.studentNo) : std::nullopt));
-        pupilTable->setItem(row, NameColumn, new QTableWidgetItem(pupil.name));
+        // The name's cell knows its pupil, whatever order the rows are in.
+        auto *name = new QTableWidgetItem(pupil.name);
+        name->setData(Qt::UserRole, row);
+        pupilTable->setItem(row, NameColumn, name);
         pupilTable->setItem(row, LightBestColumn, new NumberItem(pupil.lightBest));
         pupilTable->setItem(row, LightFigureColumn, new NumberItem(pupil.lightFigure));
         pupilTable->setItem(row, SoundBestColumn, new NumberItem(pupil.soundBest));
@@ -373,12 +375,31 @@ void ClassOverviewWindow::refresh()
     figuresLabel->setText(text);
 }
 
+std::vector<PupilSummary> ClassOverviewWindow::shownPupils() const
+{
+    std::vector<PupilSummary> shown;
+    shown.reserve(m_pupils.size());
+    for (int row = 0; row < pupilTable->rowCount(); ++row)
+        shown.push_back(m_pupils[size_t(pupilTable->item(row, NameColumn)->data(Qt::UserRole).toInt())]);
+    return shown;
+}
+
+ClassReport ClassOverviewWindow::shownReport() const
+{
+    return {gradeBox->currentData().toString(),
+            fromDate->date(),
+            toDate->date(),
+            QDate::currentDate(),
+            shownPupils(),
+            m_figures};
+}
+
 bool ClassOverviewWindow::exportTo(const QString &path) const
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + PupilsCsv(m_pupils).toUtf8();
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + PupilsCsv(shownPupils()).toUtf8();
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
@@ -412,8 +433,7 @@ void ClassOverviewWindow::printOverview()
         return;
     }
     device.setDocName(tr("ミルトア-クラスの結果"));
-    OverviewReport report({gradeBox->currentData().toString(), fromDate->date(), toDate->date(),
-                           QDate::currentDate(), m_pupils, m_figures});
+    OverviewReport report(shownReport());
     // A PDF file chosen in the print dialog serves this printout only: the
     // title window's printer stays the printer it was.
     const QString fileBefore = device.outputFileName();
