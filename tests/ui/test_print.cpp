@@ -11,6 +11,7 @@
 #include "rules/RunTimes.h"
 #include "rules/Session.h"
 
+#include "MeasuringCanvas.h"
 #include "QtPrinters.h"
 
 #include <QComboBox>
@@ -62,40 +63,6 @@ TEST(Print, APdfFileKeepsTheHeadingAndTheTimes)
         EXPECT_TRUE(text.contains(squeezed(t))) << t.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("光の刺激")));
 }
-
-// Passes the printout on to the real painter and keeps where each text
-// went and how wide it was in the font it was drawn in.
-class MeasuringCanvas : public PrintCanvas
-{
-public:
-    struct Text {
-        int x, y, width;
-        QString text;
-    };
-    PrintCanvas *inner = nullptr;
-    std::vector<Text> texts;
-    int pages = 1;
-    void setFont(const QString &name, int pointSize) override { inner->setFont(name, pointSize); }
-    void setPenWidth(int width) override { inner->setPenWidth(width); }
-    void moveTo(int x, int y) override { inner->moveTo(x, y); }
-    void lineTo(int x, int y) override { inner->lineTo(x, y); }
-    void drawText(int x, int y, const QString &text) override
-    {
-        texts.push_back({x, y, inner->textWidth(text), text});
-        inner->drawText(x, y, text);
-    }
-    int textWidth(const QString &text) override { return inner->textWidth(text); }
-    int textHeight(const QString &text) override { return inner->textHeight(text); }
-    int dpiX() override { return inner->dpiX(); }
-    int dpiY() override { return inner->dpiY(); }
-    int pageWidth() override { return inner->pageWidth(); }
-    int pageHeight() override { return inner->pageHeight(); }
-    void newPage() override
-    {
-        ++pages;
-        inner->newPage();
-    }
-};
 
 class MeasuringPrinter : public PrinterDevice
 {
@@ -219,7 +186,9 @@ TEST(Print, TheClassOverviewOnPdfHasItsHeadingSentenceAndEveryPupil)
     PainterCanvas painted(painter, printer);
     MeasuringCanvas canvas;
     canvas.inner = &painted;
-    const int pages = OverviewReportLayout(report.contents(), canvas).pageCount();
+    const OverviewReportLayout layout(report.contents(), canvas);
+    const int pages = layout.pageCount();
+    EXPECT_EQ(layout.tablePointSize(), ReportTablePointSize);
     report.draw(canvas, painter);
     ASSERT_TRUE(painter.end());
     EXPECT_EQ(canvas.pages, pages);
