@@ -9,8 +9,10 @@
 #include "app/HelpWindow.h"
 #include "app/MiltoaApplication.h"
 #include "app/TitleWindow.h"
+#include "common/Fonts.h"
 #include "common/PlainDisplayTiming.h"
 #include "results/ClassOverviewWindow.h"
+#include "results/OverviewChart.h"
 #include "results/PainterCanvas.h"
 #include "results/ResultsPrinter.h"
 #include "results/ResultsTableWindow.h"
@@ -47,6 +49,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGraphicsScene>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -60,6 +64,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocumentFragment>
 #include <QUrl>
 
 #include <algorithm>
@@ -449,6 +454,32 @@ TEST_F(EnglishWindows, TheClassReportsTableFitsThePageAtItsSizeAndCutsAVeryLongN
         cut += t.text.startsWith(QStringLiteral("Alexandra")) && t.text.endsWith(u'…');
     }
     EXPECT_EQ(cut, 1);
+}
+
+TEST(EnglishCharts, ATitleTooWideForItsChartIsBrokenIntoLinesNotCut)
+{
+    // The width the report gives a chart (at the charts' 96 dpi) and the
+    // overview window's narrowest: the English title in lines that each fit.
+    for (const qreal width : {331.0, 300.0, 900.0}) {
+        OverviewChart chart(UiFont(FontGothicP, 15));
+        QGraphicsScene scene;
+        scene.addItem(&chart);
+        chart.setGeometry(QRectF(0, 0, width, 320));
+        const qreal room = width - chart.margins().left() - chart.margins().right();
+        EXPECT_EQ(chart.fullTitle(), QStringLiteral("Light and sound reaction times (each pupil's median)"));
+        const QStringList lines = chart.title().split(QStringLiteral("<br>"));
+        EXPECT_EQ(lines.size() > 1,
+                  QFontMetricsF(chart.titleFont()).horizontalAdvance(chart.fullTitle()) > room)
+            << width;
+        QStringList words;
+        for (const QString &line : lines) {
+            const QString text = QTextDocumentFragment::fromHtml(line).toPlainText();
+            EXPECT_LE(QFontMetricsF(chart.titleFont()).horizontalAdvance(text), room) << text.toStdString();
+            words << text;
+        }
+        EXPECT_EQ(words.join(u' '), chart.fullTitle());
+        scene.removeItem(&chart);
+    }
 }
 
 TEST_F(EnglishWindows, TheHelpCommandShowsTheEnglishPage)
