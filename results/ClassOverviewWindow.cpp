@@ -7,7 +7,6 @@
 #include "results/PairChart.h"
 #include "results/ResultsPrinter.h"
 #include "rules/AppError.h"
-#include "rules/OverviewReportLayout.h"
 #include "rules/RunRecord.h"
 #include "rules/WindowPlacement.h"
 
@@ -156,6 +155,7 @@ ClassOverviewWindow::ClassOverviewWindow(const QString &resultsFolder, ResultsPr
     pairedLabel = new QLabel(this);
     pairedLabel->setObjectName(QStringLiteral("pairedSentence"));
     pairedLabel->setFont(UiFont(FontGothicP, 20, true));
+    pairedLabel->setWordWrap(true); // a long folder name in its place
 
     explanationLabel = new QLabel(tr("中央値：その人の試行を速い順に並べた真ん中の値です。最速・"
                                      "中央値・クラスの数字には %1〜%2 ms "
@@ -331,7 +331,10 @@ void ClassOverviewWindow::refresh()
         pupilTable->setItem(
             row, NumberColumn,
             new NumberItem(pupil.studentNo ? std::optional<int>(pupil.studentNo) : std::nullopt));
-        pupilTable->setItem(row, NameColumn, new QTableWidgetItem(pupil.name));
+        // The name's cell knows its pupil, whatever order the rows are in.
+        auto *name = new QTableWidgetItem(pupil.name);
+        name->setData(Qt::UserRole, row);
+        pupilTable->setItem(row, NameColumn, name);
         pupilTable->setItem(row, LightBestColumn, new NumberItem(pupil.lightBest));
         pupilTable->setItem(row, LightFigureColumn, new NumberItem(pupil.lightFigure));
         pupilTable->setItem(row, SoundBestColumn, new NumberItem(pupil.soundBest));
@@ -347,7 +350,14 @@ void ClassOverviewWindow::refresh()
 
     overviewChart->showFigures(m_pupils, m_figures);
     pairChart->showPairs(m_pupils);
-    pairedLabel->setText(PairedSentence(m_figures));
+    // A folder that could not be read is said where the headline stands,
+    // not only in the list below the table.
+    const auto folderFailure
+        = std::find_if(m_read.unreadableFiles.begin(), m_read.unreadableFiles.end(),
+                       [](const UnreadableFile &file) { return file.fileName.isEmpty(); });
+    pairedLabel->setText(folderFailure != m_read.unreadableFiles.end()
+                             ? UnreadableText(*folderFailure, m_folder)
+                             : PairedSentence(m_figures));
 
     QString text = tr("%1　　%2")
                        .arg(KindFigures(tr("光"), m_figures.lightMean, m_figures.lightMedian,
@@ -365,12 +375,31 @@ void ClassOverviewWindow::refresh()
     figuresLabel->setText(text);
 }
 
+std::vector<PupilSummary> ClassOverviewWindow::shownPupils() const
+{
+    std::vector<PupilSummary> shown;
+    shown.reserve(m_pupils.size());
+    for (int row = 0; row < pupilTable->rowCount(); ++row)
+        shown.push_back(m_pupils[size_t(pupilTable->item(row, NameColumn)->data(Qt::UserRole).toInt())]);
+    return shown;
+}
+
+ClassReport ClassOverviewWindow::shownReport() const
+{
+    return {gradeBox->currentData().toString(),
+            fromDate->date(),
+            toDate->date(),
+            QDate::currentDate(),
+            shownPupils(),
+            m_figures};
+}
+
 bool ClassOverviewWindow::exportTo(const QString &path) const
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + PupilsCsv(m_pupils).toUtf8();
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + PupilsCsv(shownPupils()).toUtf8();
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
@@ -404,8 +433,7 @@ void ClassOverviewWindow::printOverview()
         return;
     }
     device.setDocName(tr("ミルトア-クラスの結果"));
-    OverviewReport report({gradeBox->currentData().toString(), fromDate->date(), toDate->date(),
-                           QDate::currentDate(), m_pupils, m_figures});
+    OverviewReport report(shownReport());
     // A PDF file chosen in the print dialog serves this printout only: the
     // title window's printer stays the printer it was.
     const QString fileBefore = device.outputFileName();

@@ -11,6 +11,7 @@
 // window responsive ("読み込み中…") and closing it never waits for the read.
 
 #include "rules/ClassOverview.h"
+#include "rules/OverviewReportLayout.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -65,9 +66,9 @@ public:
     PairChart *pairChart = nullptr;
     QChartView *chartView = nullptr;
     QChartView *pairView = nullptr;
-    QLabel *pairedLabel = nullptr;         // "音の方が速かった人：…"
-    QLabel *explanationLabel = nullptr;    // what the figures are
-    QLabel *figuresLabel = nullptr;        // the class figures, or "読み込み中…"
+    QLabel *pairedLabel = nullptr;      // "音の方が速かった人：…", or why the folder was not read
+    QLabel *explanationLabel = nullptr; // what the figures are
+    QLabel *figuresLabel = nullptr;     // the class figures, or "読み込み中…"
     QListWidget *unreadableList = nullptr; // hidden while every file was read
     QPushButton *exportButton = nullptr;
     QPushButton *printButton = nullptr;
@@ -75,8 +76,12 @@ public:
 
     // Whether the folder has been read and the window filled.
     bool isLoaded() const { return m_loaded; }
-    const std::vector<PupilSummary> &shownPupils() const { return m_pupils; }
+    // The shown pupils in the table's order, whichever column the teacher
+    // sorted it by: the order the export and the printed report keep.
+    std::vector<PupilSummary> shownPupils() const;
     const ClassFigures &shownFigures() const { return m_figures; }
+    // The printed report of what the window shows.
+    ClassReport shownReport() const;
     // Writes the shown table to the file (UTF-8 with a BOM); false on failure.
     bool exportTo(const QString &path) const;
     void printOverview();

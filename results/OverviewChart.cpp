@@ -20,7 +20,7 @@ const QColor SoundColour(160, 64, 192);
 OverviewChart::OverviewChart(const QFont &textFont, QGraphicsItem *parent)
     : ClassChart(textFont, parent)
 {
-    setTitle(tr("光と音の反応時間（ひとりひとりの中央値）"));
+    setFullTitle(tr("光と音の反応時間（ひとりひとりの中央値）"));
 }
 
 void OverviewChart::showFigures(const std::vector<PupilSummary> &pupils, const ClassFigures &figures)

@@ -5,6 +5,7 @@
 #include "results/PainterCanvas.h"
 #include "results/PairChart.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPrinter>
 
@@ -52,6 +53,8 @@ void OverviewReport::drawChart(QPainter &painter, int dpiX, int dpiY, ReportChar
     QGraphicsScene &scene = which == ReportChart::Spread ? m_spreadScene : m_pairsScene;
     const QSizeF size(area.width() * ChartDpi / dpiX, area.height() * ChartDpi / dpiY);
     chart->setGeometry(QRectF(QPointF(0, 0), size));
+    // The title and legend fitted to this size are laid out before drawing.
+    QCoreApplication::sendPostedEvents();
     scene.setSceneRect(chart->geometry());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

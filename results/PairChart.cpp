@@ -7,7 +7,7 @@
 PairChart::PairChart(const QFont &textFont, QGraphicsItem *parent)
     : ClassChart(textFont, parent)
 {
-    setTitle(tr("ひとりひとりの光と音"));
+    setFullTitle(tr("ひとりひとりの光と音"));
 }
 
 void PairChart::showPairs(const std::vector<PupilSummary> &pupils)

@@ -8,9 +8,32 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 
+QString PrinterSetupTitle()
+{
+    return QCoreApplication::translate("ResultsPrinter", "プリンタ設定");
+}
+
 QString PrinterSetupAcceptText()
 {
     return QCoreApplication::translate("ResultsPrinter", "このプリンタを使う");
+}
+
+QString PdfOutputName()
+{
+    // Qt's own text, in Qt's translation of the language shown; the context
+    // is not a literal, so that our translation does not take it in.
+    const char *const printDialog = "QPrintDialog";
+    return QCoreApplication::translate(printDialog, "Print to File (PDF)");
+}
+
+QString NoPrinterMessage()
+{
+    return QCoreApplication::translate("ResultsPrinter",
+                                       "プリンターが設定されていないので、印刷できません。\n"
+                                       "このコンピューターにプリンターを追加して、メニューの右にある"
+                                       "プリンターのボタン（%1）で選んでください。\n"
+                                       "PDF ファイルにするときは、そのボタンで「%2」を選んでください")
+        .arg(PrinterSetupTitle(), PdfOutputName());
 }
 
 QString InvalidPrinterMessage()
@@ -29,7 +52,7 @@ void ResultsPrinter::setPortrait()
     if (m_printer.outputFileName().isEmpty()) {
         const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
         if (printers.isEmpty())
-            throw AppError(NoPrinterMessage);
+            throw AppError(NoPrinterMessage());
         // No printer chosen yet (or none when the object was made): the default.
         if (m_printer.outputFormat() != QPrinter::NativeFormat || m_printer.printerName().isEmpty()) {
             const QPrinterInfo chosen
@@ -58,8 +81,9 @@ void ResultsPrinter::finishDocument()
 
 void ResultsPrinter::prepareSetupDialog(QPrintDialog &dialog)
 {
-    dialog.setWindowTitle(QCoreApplication::translate("ResultsPrinter", "プリンタ設定"));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setWindowTitle(PrinterSetupTitle());
+    // A PDF file is the way to print on a computer with no printer.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     // The dialog only chooses the printer; its accept button says so rather
     // than "印刷".

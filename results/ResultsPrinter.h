@@ -14,9 +14,14 @@
 class QPrintDialog;
 class QWidget;
 
-inline const QString NoPrinterMessage = QStringLiteral("TNkPrinter.CheckNoPrinter: No Printer");
-// The setup dialog's accept button, and what a printer that cannot print says.
+// The setup dialog's title and accept button; the name its PDF file output
+// has, as the dialog shows it.
+QString PrinterSetupTitle();
 QString PrinterSetupAcceptText();
+QString PdfOutputName();
+// What the teacher is told when no printer is set up (and how to print all
+// the same), and when the chosen printer cannot print.
+QString NoPrinterMessage();
 QString InvalidPrinterMessage();
 
 class ResultsPrinter final : public PrinterDevice

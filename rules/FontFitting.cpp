@@ -17,3 +17,21 @@ int FittingFontSize(int size, int minSize, int room, const std::function<int(int
         ++fitting;
     return fitting;
 }
+
+QString ElidedText(const QString &text, int room, const std::function<int(const QString &)> &widthOf)
+{
+    if (widthOf(text) <= room)
+        return text;
+    const QString ellipsis(u'…');
+    // The longest start that fits with the ellipsis: widths grow with the
+    // length, so halve the range.
+    qsizetype fits = 0, tooLong = text.size();
+    while (tooLong - fits > 1) {
+        const qsizetype middle = (fits + tooLong) / 2;
+        (widthOf(text.left(middle) + ellipsis) <= room ? fits : tooLong) = middle;
+    }
+    // Never half a character outside the basic plane.
+    if (fits > 0 && text.at(fits - 1).isHighSurrogate())
+        --fits;
+    return text.left(fits) + ellipsis;
+}

@@ -85,6 +85,7 @@ OverviewReportLayout::OverviewReportLayout(const ClassReport &report, PrintCanva
                          }});
     m_columns.push_back({{QCoreApplication::translate("OverviewReport", "氏名")},
                          [](const PupilSummary &p) { return p.name; },
+                         true,
                          true});
     m_columns.push_back({{QCoreApplication::translate("OverviewReport", "光 最速"),
                           QCoreApplication::translate("OverviewReport", "（ms）")},
@@ -146,18 +147,36 @@ OverviewReportLayout::OverviewReportLayout(const ClassReport &report, PrintCanva
     m_footerTop = canvas.pageHeight() - mm(10, true) - lineHeight;
     const int tableBottom = m_footerTop - mm(3, true);
 
-    // The table at the largest size that fits the page's width; the columns
-    // share what is left over.
-    m_tableSize = FittingFontSize(ReportTablePointSize, ReportMinTablePointSize, m_right - m_left,
-                                  [this](int size) { return naturalTableWidth(size); });
-    const int spare = (m_right - m_left) - naturalTableWidth(m_tableSize);
+    // The table at the largest size that fits the page's width, measured
+    // from its texts in the language they are in: its headings as written,
+    // else each heading broken at its blanks (headings wider than their
+    // numbers, as in English), else smaller. A long name then takes what is
+    // left over, as much as it needs; the columns share the rest. A table
+    // still too wide takes the room from the names.
+    const int room = m_right - m_left;
+    if (naturalTableWidth(ReportTablePointSize) > room) {
+        m_headingsBroken = true;
+        m_tableSize = FittingFontSize(ReportTablePointSize, ReportMinTablePointSize, room,
+                                      [this](int size) { return naturalTableWidth(size); });
+    }
+    int spare = room - naturalTableWidth(m_tableSize);
+    for (Column &column : m_columns) {
+        if (!column.elide)
+            continue;
+        const int grown = std::max(column.headingWidth, std::min(column.wholeWidth, column.width + spare));
+        spare -= grown - column.width;
+        column.width = grown;
+    }
     if (spare > 0)
         for (Column &column : m_columns)
             column.width += spare / int(m_columns.size());
     canvas.setFont(ReportFontName, m_tableSize);
     const int textHeight = canvas.textHeight(Measure);
     m_rowHeight = textHeight + mm(2, true);
-    m_headingHeight = 2 * textHeight + mm(2, true);
+    qsizetype headingLineCount = 1;
+    for (const Column &column : m_columns)
+        headingLineCount = std::max(headingLineCount, headingLines(column).size());
+    m_headingHeight = int(headingLineCount) * textHeight + mm(2, true);
     m_firstPageRows = std::max(0, (tableBottom - m_firstTableTop - m_headingHeight) / m_rowHeight);
     m_laterPageRows = std::max(1, (tableBottom - m_laterTableTop - m_headingHeight) / m_rowHeight);
 }
@@ -168,17 +187,31 @@ int OverviewReportLayout::mm(double millimetres, bool vertical) const
     return int(std::lround(millimetres * dpi / 25.4));
 }
 
+QStringList OverviewReportLayout::headingLines(const Column &column) const
+{
+    if (!m_headingsBroken)
+        return column.heading;
+    QStringList lines;
+    for (const QString &line : column.heading)
+        lines << line.split(u' ', Qt::SkipEmptyParts);
+    return lines;
+}
+
 int OverviewReportLayout::naturalTableWidth(int pointSize)
 {
     m_canvas.setFont(ReportFontName, pointSize);
+    const int fittedName = mm(ReportNameFittedMm, false);
     int total = 0;
     for (Column &column : m_columns) {
-        int widest = 0;
-        for (const QString &line : column.heading)
-            widest = std::max(widest, m_canvas.textWidth(line));
+        int heading = 0, cells = 0;
+        for (const QString &line : headingLines(column))
+            heading = std::max(heading, m_canvas.textWidth(line));
         for (const PupilSummary &pupil : m_report.pupils)
-            widest = std::max(widest, m_canvas.textWidth(column.cell(pupil)));
-        column.width = widest + 2 * m_cellPad;
+            cells = std::max(cells, m_canvas.textWidth(column.cell(pupil)));
+        column.headingWidth = heading + 2 * m_cellPad;
+        column.wholeWidth = std::max(heading, cells) + 2 * m_cellPad;
+        column.width = column.elide ? std::max(heading, std::min(cells, fittedName)) + 2 * m_cellPad
+                                    : column.wholeWidth;
         total += column.width;
     }
     return total;
@@ -255,7 +288,7 @@ void OverviewReportLayout::drawTable(int top, size_t first, size_t count)
         xs.push_back(xs.back() + column.width);
     const int right = xs.back();
     for (size_t c = 0; c < m_columns.size(); ++c) {
-        const QStringList &lines = m_columns[c].heading;
+        const QStringList lines = headingLines(m_columns[c]);
         const int y = top + (m_headingHeight - int(lines.size()) * textHeight) / 2;
         for (int k = 0; k < lines.size(); ++k)
             m_canvas.drawText(xs[c] + (m_columns[c].width - m_canvas.textWidth(lines[k])) / 2,
@@ -266,11 +299,15 @@ void OverviewReportLayout::drawTable(int top, size_t first, size_t count)
         const PupilSummary &pupil = m_report.pupils[first + r];
         const int y = bodyTop + int(r) * m_rowHeight + (m_rowHeight - textHeight) / 2;
         for (size_t c = 0; c < m_columns.size(); ++c) {
-            const QString text = m_columns[c].cell(pupil);
+            const Column &column = m_columns[c];
+            const QString text = column.elide
+                ? ElidedText(column.cell(pupil), column.width - 2 * m_cellPad,
+                             [this](const QString &t) { return m_canvas.textWidth(t); })
+                : column.cell(pupil);
             if (text.isEmpty())
                 continue;
-            const int x = m_columns[c].alignLeft ? xs[c] + m_cellPad
-                                                 : xs[c + 1] - m_cellPad - m_canvas.textWidth(text);
+            const int x
+                = column.alignLeft ? xs[c] + m_cellPad : xs[c + 1] - m_cellPad - m_canvas.textWidth(text);
             m_canvas.drawText(x, y, text);
         }
     }

@@ -34,6 +34,10 @@ constexpr int ReportSentencePointSize = 13;
 constexpr int ReportTablePointSize = 10;
 // A table too wide for the page at its size is set smaller, down to this.
 constexpr int ReportMinTablePointSize = 6;
+// The table is set smaller for names up to this wide; a longer name takes
+// the room the page has left and is cut short ("…") beyond it, rather than
+// making the whole table smaller for one pupil.
+constexpr double ReportNameFittedMm = 30;
 
 // "クラスの結果　学年：２年" ("すべて" for every grade).
 QString ReportTitle(const QString &gradeText);
@@ -71,7 +75,10 @@ private:
         QStringList heading; // one or two lines
         std::function<QString(const PupilSummary &)> cell;
         bool alignLeft = false;
-        int width = 0;
+        bool elide = false;   // the names: cut short where they do not fit
+        int width = 0;        // pads included; for the names, as fitted
+        int headingWidth = 0; // the widest heading line, pads included
+        int wholeWidth = 0;   // as wide as its widest text, pads included
     };
     struct HeadingText {
         int x = 0, y = 0, pointSize = 0;
@@ -80,6 +87,7 @@ private:
     int mm(double millimetres, bool vertical) const;
     int thickPen() const;
     int thinPen() const;
+    QStringList headingLines(const Column &column) const;
     int naturalTableWidth(int pointSize);
     void drawTable(int top, size_t first, size_t count);
 
@@ -88,6 +96,7 @@ private:
     std::vector<Column> m_columns;
     int m_left = 0, m_right = 0, m_top = 0;
     int m_tableSize = ReportTablePointSize;
+    bool m_headingsBroken = false; // each heading line broken at its blanks
     int m_cellPad = 0, m_rowHeight = 0, m_headingHeight = 0;
     std::vector<HeadingText> m_headingTexts;
     int m_ruleY = 0;

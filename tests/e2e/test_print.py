@@ -1,5 +1,5 @@
 """Printing the results table through a real print server: first with no
-printer (the error box, no job), then to a PDF queue (the job with its
+printer (the error box saying what to do, no job), then to a PDF queue (the job with its
 title, and a page with the table on it); the Japanese of Qt's buttons and
 of the printer setup; a clean end after printing."""
 
@@ -76,7 +76,13 @@ class Printing(unittest.TestCase):
         time.sleep(0.3)
 
         self.print_table(title)
-        wait_for(lambda: "TNkPrinter.CheckNoPrinter: No Printer." in box_texts(), what="the no-printer error")
+        # The error says in words what to do: the printer button, or the
+        # setup's PDF file output as Qt's print dialog names it.
+        message = wait_for(lambda: next((t for t in box_texts() if t.startswith("プリンターが設定されていない")), None),
+                           what="the no-printer error")
+        self.assertIn("（プリンタ設定）", message)
+        self.assertIn("「PDF ファイルに出力」", message)
+        self.assertNotIn("TNkPrinter", message)
         p.key("Return")
         self.assertEqual(cups("lpstat", "-W", "all", "-o", check=False).strip(), "")
 

@@ -5,6 +5,7 @@
 
 #include "rules/OverviewReportLayout.h"
 
+#include "rules/FontFitting.h"
 #include "rules/RunRecord.h"
 
 #include "QtPrinters.h"
@@ -116,6 +117,25 @@ TEST(OverviewReportTexts, HeadingFiguresAndPageNumbers)
     EXPECT_TRUE(lines[3].contains(QStringLiteral("%1 ms超（見ていなかった）2回").arg(LapseMs)));
 }
 
+TEST(OverviewReportTexts, ATextCutShortToItsRoom)
+{
+    // Every character (UTF-16 unit) 10 wide.
+    const auto width = [](const QString &text) { return 10 * int(text.size()); };
+    struct Case {
+        QString text;
+        int room;
+        QString shown;
+    };
+    const QString kanji = QString::fromUcs4(U"𠮷野家");
+    for (const Case &c :
+         {Case{QStringLiteral("山田花子"), 40, QStringLiteral("山田花子")},
+          Case{QStringLiteral("山田花子"), 39, QStringLiteral("山田…")},
+          Case{QStringLiteral("山田花子"), 20, QStringLiteral("山…")},
+          Case{QStringLiteral("山田花子"), 5, QStringLiteral("…")}, Case{kanji, 29, QStringLiteral("…")},
+          Case{kanji, 39, kanji.left(2) + u'…'}, Case{QString(), 0, QString()}})
+        EXPECT_EQ(ElidedText(c.text, c.room, width), c.shown) << c.text.toStdString() << " in " << c.room;
+}
+
 TEST(OverviewReportLayout, FirstPageHeadingFiguresSentenceAndCharts)
 {
     const ClassReport report = Class(3);
@@ -217,30 +237,61 @@ TEST(OverviewReportLayout, EveryGradeAddsAGradeColumn)
     }
 }
 
-TEST(OverviewReportLayout, ATableTooWideForThePageIsSetSmaller)
+TEST(OverviewReportLayout, ATableTooWideForThePageBreaksItsHeadingsThenIsSetSmallerAndCutsLongNames)
 {
     // Characters 120 wide at 12 points, in proportion at other sizes (100 at
-    // 10, 90 at 9, 80 at 8, 60 at 6). Besides the name the columns' widest
-    // texts have 36 characters, and each of the 10 columns 2 * 35 of pads;
-    // 4288 lie between the margins. Names of 5 characters fit at 8 points; a
-    // name of 20 characters only at 6; one of 40 not even then, and the
-    // table runs over the margin, unclipped.
+    // 10, 90 at 9, 80 at 8). Besides the name the columns' widest texts have
+    // 36 characters (34 with the headings broken at their blanks: "光 中央値"
+    // becomes "光" over "中央値"), and each of the 10 columns 2 * 35 of pads;
+    // 4288 lie between the margins. With names of 5 characters the table
+    // fits at 9 points once its headings are broken. A longer name counts
+    // only 30 mm (709) in choosing the size: with one of 20 or 40 characters
+    // the table is at 8 points, and the name takes the rest of the page's
+    // width and is cut short ("…") there, rather than the table being made
+    // smaller still or running over the margin.
     struct Case {
         int nameLength, charWidth, size;
-        bool fits;
+        bool broken, cut;
     };
-    for (const Case &c :
-         {Case{4, 10, 10, true}, Case{4, 120, 8, true}, Case{20, 120, 6, true}, Case{40, 120, 6, false}}) {
+    for (const Case &c : {Case{4, 10, 10, false, false}, Case{4, 120, 9, true, false},
+                          Case{20, 120, 8, true, true}, Case{40, 120, 8, true, true}}) {
+        SCOPED_TRACE(QStringLiteral("name of %1, characters %2 wide")
+                         .arg(c.nameLength)
+                         .arg(c.charWidth)
+                         .toStdString());
         ClassReport report = Class(5);
-        report.pupils[2].name = QString(c.nameLength, u'名');
+        const QString name(c.nameLength, u'名');
+        report.pupils[2].name = name;
         const Printed printed = Print(report, c.charWidth, true);
-        EXPECT_EQ(printed.tableSize, c.size) << c.nameLength << " " << c.charWidth;
+        const QStringList &page = printed.pages[0];
+        EXPECT_EQ(printed.tableSize, c.size);
         int right = 0;
-        for (const QString &line : printed.pages[0].filter(QRegularExpression(QStringLiteral("^line "))))
+        for (const QString &line : page.filter(QRegularExpression(QStringLiteral("^line "))))
             right = std::max(right, line.section(u' ', 1).section(u',', 0, 0).toInt());
-        EXPECT_EQ(right <= 4524, c.fits) << c.nameLength << " " << c.charWidth << " " << right;
-        EXPECT_TRUE(
-            printed.pages[0].contains(QStringLiteral("text 236,236 ") + ReportTitle(report.gradeText)));
+        EXPECT_LE(right, 4524);
+        EXPECT_TRUE(page.contains(QStringLiteral("text 236,236 ") + ReportTitle(report.gradeText)));
+
+        const auto drawn = [&](const QString &text) {
+            return page.filter(QRegularExpression(QStringLiteral("^text \\d+,\\d+ ") + text + u'$')).size();
+        };
+        EXPECT_EQ(drawn(QStringLiteral("光 中央値")), c.broken ? 0 : 1);
+        EXPECT_EQ(drawn(QStringLiteral("中央値")), c.broken ? 2 : 0);
+        EXPECT_EQ(drawn(QStringLiteral("（ms）")), 4);
+
+        // The name whole, or its start with "…" in what the other columns
+        // leave of the page's width.
+        const QStringList names = page.filter(QRegularExpression(QStringLiteral("^text \\d+,\\d+ 名+…?$")));
+        ASSERT_EQ(names.size(), 1);
+        const QString shown = names[0].section(u' ', 2);
+        EXPECT_EQ(shown == name, !c.cut) << shown.toStdString();
+        if (c.cut) {
+            EXPECT_TRUE(shown.endsWith(u'…'));
+            const int charWidth = c.charWidth * c.size / 12;
+            const int nameRoom = 4288 - (34 * charWidth + 9 * 2 * 35) - 2 * 35;
+            EXPECT_LE(int(shown.size()) * charWidth, nameRoom);
+            EXPECT_GT(int(shown.size() + 1) * charWidth, nameRoom);
+            EXPECT_EQ(right, 4524);
+        }
     }
 }
 

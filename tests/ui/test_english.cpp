@@ -9,9 +9,12 @@
 #include "app/HelpWindow.h"
 #include "app/MiltoaApplication.h"
 #include "app/TitleWindow.h"
+#include "common/Fonts.h"
 #include "common/HeldMessageBoxes.h"
 #include "common/PlainDisplayTiming.h"
 #include "results/ClassOverviewWindow.h"
+#include "results/OverviewChart.h"
+#include "results/PainterCanvas.h"
 #include "results/ResultsPrinter.h"
 #include "results/ResultsTableWindow.h"
 #include "rules/FolderPath.h"
@@ -37,6 +40,7 @@
 #include "FakeMessageBoxes.h"
 #include "FakeRunRecorder.h"
 #include "FakeSoundCues.h"
+#include "MeasuringCanvas.h"
 #include "ModalHelpers.h"
 #include "RecordingCanvas.h"
 
@@ -46,8 +50,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGraphicsScene>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -58,9 +65,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocumentFragment>
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -408,6 +417,77 @@ TEST_F(EnglishWindows, ThePrintedResultsAndTheClassReport)
     ASSERT_GT(reportTexts.size(), 60);
     for (const QString &text : reportTexts)
         EXPECT_FALSE(IsJapanese(text, {})) << text.toStdString();
+}
+
+TEST_F(EnglishWindows, TheClassReportsTableFitsThePageAtItsSizeAndCutsAVeryLongName)
+{
+    // Through the real painter and fonts on A4, as the Japanese report does
+    // (test_print): the table at its regular size, its columns measured
+    // from the English texts, and everything inside the margins; a very long
+    // name cut short.
+    const QString longName = QStringLiteral("Alexandra Konstantinopoulou-Featherstonehaugh-Montgomery");
+    ClassReport report{{}, QDate(2026, 12, 1), QDate(2026, 12, 14), QDate(2026, 12, 15), {}, {}};
+    for (int i = 1; i <= 120; ++i) {
+        PupilSummary one;
+        one.gradeText = ListedGrades[i % 3];
+        one.studentNo = 1200 + i;
+        one.name = i == 7 ? longName : QStringLiteral("Pupil %1").arg(i);
+        one.lightBest = one.lightFigure = 250 + i;
+        one.soundBest = one.soundFigure = 240 + 2 * (i % 20);
+        one.runs = 12;
+        one.falseStarts = 10 + i % 3;
+        one.tooFast = one.lapses = i % 9 == 0;
+        report.pupils.push_back(one);
+    }
+    report.figures = FiguresOf(report.pupils);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setOutputFileName(scratch.filePath(QStringLiteral("class.pdf")));
+    QPainter painter;
+    ASSERT_TRUE(painter.begin(&printer));
+    PainterCanvas painted(painter, printer);
+    MeasuringCanvas canvas;
+    canvas.inner = &painted;
+    OverviewReportLayout layout(report, canvas);
+    EXPECT_EQ(layout.tablePointSize(), ReportTablePointSize);
+    layout.draw([](ReportChart, const QRect &) {});
+    ASSERT_TRUE(painter.end());
+    const int right = printer.width() - int(std::lround(10 * printer.logicalDpiX() / 25.4));
+    EXPECT_LE(canvas.lineRight, right);
+    int cut = 0;
+    for (const MeasuringCanvas::Text &t : canvas.texts) {
+        EXPECT_LE(t.x + t.width, right) << t.text.toStdString();
+        EXPECT_NE(t.text, longName);
+        cut += t.text.startsWith(QStringLiteral("Alexandra")) && t.text.endsWith(u'…');
+    }
+    EXPECT_EQ(cut, 1);
+}
+
+TEST(EnglishCharts, ATitleTooWideForItsChartIsBrokenIntoLinesNotCut)
+{
+    // The width the report gives a chart (at the charts' 96 dpi) and the
+    // overview window's narrowest: the English title in lines that each fit.
+    for (const qreal width : {331.0, 300.0, 900.0}) {
+        OverviewChart chart(UiFont(FontGothicP, 15));
+        QGraphicsScene scene;
+        scene.addItem(&chart);
+        chart.setGeometry(QRectF(0, 0, width, 320));
+        const qreal room = width - chart.margins().left() - chart.margins().right();
+        EXPECT_EQ(chart.fullTitle(), QStringLiteral("Light and sound reaction times (each pupil's median)"));
+        const QStringList lines = chart.title().split(QStringLiteral("<br>"));
+        EXPECT_EQ(lines.size() > 1,
+                  QFontMetricsF(chart.titleFont()).horizontalAdvance(chart.fullTitle()) > room)
+            << width;
+        QStringList words;
+        for (const QString &line : lines) {
+            const QString text = QTextDocumentFragment::fromHtml(line).toPlainText();
+            EXPECT_LE(QFontMetricsF(chart.titleFont()).horizontalAdvance(text), room) << text.toStdString();
+            words << text;
+        }
+        EXPECT_EQ(words.join(u' '), chart.fullTitle());
+        scene.removeItem(&chart);
+    }
 }
 
 TEST_F(EnglishWindows, TheHelpCommandShowsTheEnglishPage)

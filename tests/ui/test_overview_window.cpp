@@ -10,16 +10,23 @@
 #include "results/ResultsPrinter.h"
 #include "rules/AppInfo.h"
 #include "rules/RunRecord.h"
+#include "rules/TextCleaning.h"
 
 #include "FakeMessageBoxes.h"
+#include "ModalHelpers.h"
 #include "QtPrinters.h"
 
 #include <QChartView>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QListWidget>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QSemaphore>
@@ -30,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -153,6 +161,112 @@ TEST(OverviewWindow, ShowsValidFiguresTheCountsLeftOutAndTheLightVersusSoundSent
                 EXPECT_GE(QFontInfo(axis->labelsFont()).pixelSize(), tableText);
         }
     }
+}
+
+// The names in the order the CSV file lists them.
+QStringList NamesInCsv(const QString &path, const QStringList &names)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList order;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n'))
+        for (const QString &name : names)
+            if (line.contains(name))
+                order << name;
+    return order;
+}
+
+// The export and the printed report keep the table's order: by number at
+// first (pupils of every grade mixed), then by the column the teacher
+// clicks, either way.
+TEST(OverviewWindow, ExportAndReportKeepTheOrderTheTableShows)
+{
+    QTemporaryDir folder;
+    const QString path = folder.path();
+    Record(path, "３年", 1102, "鈴木", StimulusKind::Light, {230, 230, 230, 230, 230});
+    Record(path, "２年", 1114, "田中", StimulusKind::Light, {310, 310, 310, 310, 310});
+    Record(path, "２年", 0, "佐藤", StimulusKind::Light, {270, 270, 270, 270, 270});
+    Record(path, "２年", 1101, "山田", StimulusKind::Light, {290, 290, 290, 290, 290});
+    const QStringList names{QStringLiteral("山田"), QStringLiteral("鈴木"), QStringLiteral("田中"),
+                            QStringLiteral("佐藤")};
+    ResultsPrinter printer;
+    FakeMessageBoxes boxes;
+    ClassOverviewWindow overview(path, printer, boxes);
+    overview.show();
+    WaitLoaded(overview);
+    using W = ClassOverviewWindow;
+    const auto checkOrder = [&](const QStringList &expected) {
+        EXPECT_EQ(Column(overview.pupilTable, W::NameColumn), expected);
+        const QString csv = folder.filePath(QStringLiteral("order.csv"));
+        ASSERT_TRUE(overview.exportTo(csv));
+        EXPECT_EQ(NamesInCsv(csv, names), expected);
+        QStringList reported;
+        for (const PupilSummary &pupil : overview.shownReport().pupils)
+            reported << pupil.name;
+        EXPECT_EQ(reported, expected);
+    };
+    checkOrder(names);
+
+    QHeaderView *header = overview.pupilTable->horizontalHeader();
+    const QPoint lightFigure(header->sectionViewportPosition(W::LightFigureColumn)
+                                 + header->sectionSize(W::LightFigureColumn) / 2,
+                             header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, lightFigure);
+    ASSERT_EQ(header->sortIndicatorSection(), W::LightFigureColumn);
+    QStringList byLight{QStringLiteral("鈴木"), QStringLiteral("佐藤"), QStringLiteral("山田"),
+                        QStringLiteral("田中")};
+    if (header->sortIndicatorOrder() == Qt::DescendingOrder)
+        std::reverse(byLight.begin(), byLight.end());
+    checkOrder(byLight);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, lightFigure);
+    std::reverse(byLight.begin(), byLight.end());
+    checkOrder(byLight);
+}
+
+// A results folder that is not there, or is a file: the headline at the
+// top says so, and the list below the table too.
+TEST(OverviewWindow, AFolderThatCannotBeReadIsSaidInTheHeadline)
+{
+    QTemporaryDir scratch;
+    const QString file = scratch.filePath(QStringLiteral("結果.csv"));
+    QFile(file).open(QIODevice::WriteOnly);
+    struct Case {
+        QString folder, reason;
+    };
+    for (const Case &c : {Case{scratch.filePath(QStringLiteral("なし")), QStringLiteral("見つかりません")},
+                          Case{file, QStringLiteral("フォルダーではありません")}}) {
+        ResultsPrinter printer;
+        FakeMessageBoxes boxes;
+        ClassOverviewWindow overview(c.folder, printer, boxes);
+        overview.show();
+        WaitLoaded(overview);
+        const QString said
+            = QStringLiteral("結果フォルダー %1：%2").arg(QDir::toNativeSeparators(c.folder), c.reason);
+        EXPECT_EQ(overview.pairedLabel->text(), said);
+        EXPECT_TRUE(overview.pairedLabel->isVisible());
+        ASSERT_EQ(overview.unreadableList->count(), 1);
+        EXPECT_EQ(overview.unreadableList->item(0)->text(), said);
+    }
+}
+
+TEST(OverviewWindow, PrintingWithNoPrinterSaysWhatToDoOnceAndOpensNoPreview)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed here";
+    QTemporaryDir folder;
+    Record(folder.path(), "２年", 1201, "山田", StimulusKind::Light, {250, 260, 270, 280, 290});
+    ResultsPrinter printer;
+    FakeMessageBoxes boxes;
+    ClassOverviewWindow overview(folder.path(), printer, boxes);
+    WaitLoaded(overview);
+    // A preview would run its own loop inside printOverview, and be closed.
+    auto previewed = OnNextModal([](QWidget *modal) { modal->close(); });
+    overview.printOverview();
+    EXPECT_FALSE(*previewed);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].kind, FakeMessageBoxes::Kind::Error);
+    EXPECT_EQ(boxes.messages[0].text, ErrorBoxText(NoPrinterMessage()));
 }
 
 // The window as a teacher opens it on the screen this test runs on: inside

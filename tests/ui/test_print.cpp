@@ -11,9 +11,12 @@
 #include "rules/RunTimes.h"
 #include "rules/Session.h"
 
+#include "MeasuringCanvas.h"
 #include "QtPrinters.h"
 
+#include <QComboBox>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -60,40 +63,6 @@ TEST(Print, APdfFileKeepsTheHeadingAndTheTimes)
         EXPECT_TRUE(text.contains(squeezed(t))) << t.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("光の刺激")));
 }
-
-// Passes the printout on to the real painter and keeps where each text
-// went and how wide it was in the font it was drawn in.
-class MeasuringCanvas : public PrintCanvas
-{
-public:
-    struct Text {
-        int x, y, width;
-        QString text;
-    };
-    PrintCanvas *inner = nullptr;
-    std::vector<Text> texts;
-    int pages = 1;
-    void setFont(const QString &name, int pointSize) override { inner->setFont(name, pointSize); }
-    void setPenWidth(int width) override { inner->setPenWidth(width); }
-    void moveTo(int x, int y) override { inner->moveTo(x, y); }
-    void lineTo(int x, int y) override { inner->lineTo(x, y); }
-    void drawText(int x, int y, const QString &text) override
-    {
-        texts.push_back({x, y, inner->textWidth(text), text});
-        inner->drawText(x, y, text);
-    }
-    int textWidth(const QString &text) override { return inner->textWidth(text); }
-    int textHeight(const QString &text) override { return inner->textHeight(text); }
-    int dpiX() override { return inner->dpiX(); }
-    int dpiY() override { return inner->dpiY(); }
-    int pageWidth() override { return inner->pageWidth(); }
-    int pageHeight() override { return inner->pageHeight(); }
-    void newPage() override
-    {
-        ++pages;
-        inner->newPage();
-    }
-};
 
 class MeasuringPrinter : public PrinterDevice
 {
@@ -217,7 +186,9 @@ TEST(Print, TheClassOverviewOnPdfHasItsHeadingSentenceAndEveryPupil)
     PainterCanvas painted(painter, printer);
     MeasuringCanvas canvas;
     canvas.inner = &painted;
-    const int pages = OverviewReportLayout(report.contents(), canvas).pageCount();
+    const OverviewReportLayout layout(report.contents(), canvas);
+    const int pages = layout.pageCount();
+    EXPECT_EQ(layout.tablePointSize(), ReportTablePointSize);
     report.draw(canvas, painter);
     ASSERT_TRUE(painter.end());
     EXPECT_EQ(canvas.pages, pages);
@@ -243,7 +214,7 @@ TEST(Print, TheClassOverviewOnPdfHasItsHeadingSentenceAndEveryPupil)
         EXPECT_EQ(text.count(pupil.name), 1) << pupil.name.toStdString();
 }
 
-TEST(Print, NoPrinterIsAnErrorBeforeAnyJob)
+TEST(Print, NoPrinterIsAnErrorBeforeAnyJobThatSaysWhatToDo)
 {
     if (!QPrinterInfo::availablePrinters().isEmpty())
         GTEST_SKIP() << "a printer is installed here";
@@ -252,8 +223,31 @@ TEST(Print, NoPrinterIsAnErrorBeforeAnyJob)
         printer.setPortrait();
         FAIL() << "no error";
     } catch (const AppError &error) {
-        EXPECT_EQ(error.message(), QStringLiteral("TNkPrinter.CheckNoPrinter: No Printer"));
+        EXPECT_EQ(error.message(), NoPrinterMessage());
     }
+    // In words, with the printer button and the setup's PDF output named as
+    // the title window and the setup dialog name them.
+    const QString message = NoPrinterMessage();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("プリンターが設定されていないので、印刷できません。")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("（プリンタ設定）"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("「PDF ファイルに出力」"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("TNkPrinter"))) << message.toStdString();
+}
+
+TEST(Print, ThePrinterSetupOffersThePdfFileTheNoPrinterMessageNames)
+{
+    ResultsPrinter printer;
+    QPrintDialog setup(&printer.printer());
+    ResultsPrinter::prepareSetupDialog(setup);
+    setup.show();
+    QStringList offered;
+    for (const QComboBox *box : setup.findChildren<QComboBox *>(QStringLiteral("printers")))
+        for (int i = 0; i < box->count(); ++i)
+            offered << box->itemText(i);
+    EXPECT_TRUE(offered.contains(PdfOutputName())) << offered.join(u'|').toStdString();
+    EXPECT_EQ(PdfOutputName(), QStringLiteral("PDF ファイルに出力"));
+    setup.reject();
 }
 
 } // namespace

@@ -672,7 +672,7 @@ TEST_F(Windows, APrintingErrorEndsTheCommandInTheErrorBox)
     EXPECT_NO_THROW(title.printResults());
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().kind, Kind::Error);
-    EXPECT_TRUE(messages.back().text == ErrorBoxText(NoPrinterMessage)
+    EXPECT_TRUE(messages.back().text == ErrorBoxText(NoPrinterMessage())
                 || messages.back().text == ErrorBoxText(InvalidPrinterMessage()))
         << messages.back().text.toStdString();
 }
