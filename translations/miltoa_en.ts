@@ -536,6 +536,14 @@ Lines skipped: %1, files not read: %2</translation>
         <source>選択したプリンタは有効ではありません</source>
         <translation>The chosen printer is not valid</translation>
     </message>
+    <message>
+        <source>プリンターが設定されていないので、印刷できません。
+このコンピューターにプリンターを追加して、メニューの右にあるプリンターのボタン（%1）で選んでください。
+PDF ファイルにするときは、そのボタンで「%2」を選んでください</source>
+        <translation>No printer is set up, so nothing can be printed.
+Add a printer to this computer and choose it with the printer button to the right of the menu (%1).
+For a PDF file, choose "%2" with that button</translation>
+    </message>
 </context>
 <context>
     <name>ResultsTableWindow</name>
@@ -721,11 +729,11 @@ Press the [Start !] button to go on.</translation>
     </message>
     <message>
         <source>文字だけのファイルではありません。表計算ソフトのファイルや「Unicode テキスト」は読めません。「CSV」か「CSV UTF-8」の形式で保存してください。</source>
-        <translation>This is not a plain text file. A spreadsheet's own file and "Unicode Text" cannot be read. Save it as "CSV" or "CSV UTF-8".</translation>
+        <translation>This is not a plain text file. A spreadsheet&apos;s own file and &quot;Unicode Text&quot; cannot be read. Save it as &quot;CSV&quot; or &quot;CSV UTF-8&quot;.</translation>
     </message>
     <message>
         <source>欄がタブで区切られています。欄はカンマ（,）で区切ってください（表計算ソフトでは「CSV」の形式で保存します）。</source>
-        <translation>The fields are separated by tabs. Separate them by commas (,) (in a spreadsheet program, save as "CSV").</translation>
+        <translation>The fields are separated by tabs. Separate them by commas (,) (in a spreadsheet program, save as &quot;CSV&quot;).</translation>
     </message>
     <message>
         <source>全角のカンマ（，）は区切りになりません。欄は半角のカンマ（,）で区切ってください。</source>
@@ -741,7 +749,7 @@ Press the [Start !] button to go on.</translation>
     </message>
     <message>
         <source>%1行目：「%2」</source>
-        <translation>Line %1: "%2"</translation>
+        <translation>Line %1: &quot;%2&quot;</translation>
     </message>
     <message>
         <source>氏名を入力してください</source>
