@@ -130,6 +130,9 @@ void RunProtocol::falseStart()
 {
     m_timer.stop();
     m_state = TrialState::Feedback;
+    // A press stamped in the wait may be handled after the onset: the
+    // stimulus must not stay out through the next wait.
+    m_view.withdrawStimulus();
     ++m_falseStarts;
     m_view.showFalseStart();
     if (m_state == TrialState::Closed)

@@ -116,6 +116,20 @@ TEST_P(Protocol, APressStampedBeforeTheOnsetIsAFalseStart)
     EXPECT_EQ(view.results, QStringList{QStringLiteral("第１回目 0m秒")});
 }
 
+TEST_P(Protocol, AFalseStartAfterTheOnsetWithdrawsTheStimulus)
+{
+    // The press was stamped in the wait and handled after the stimulus came
+    // out: the stimulus goes before the warning, and the next wait begins
+    // without it.
+    protocol->start();
+    view.onsetNs = 5'000'000'000;
+    protocol->waitElapsed();
+    view.log.clear();
+    protocol->press(5'000'000'000 - 3'000'000);
+    EXPECT_EQ(view.log, (std::vector<std::string>{"withdraw", "flying", "front"}));
+    EXPECT_EQ(protocol->state(), TrialState::Waiting);
+}
+
 TEST_P(Protocol, ThePressIsReadBeforeAnythingElse)
 {
     protocol->start();

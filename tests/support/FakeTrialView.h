@@ -36,6 +36,7 @@ public:
     }
     void showFalseStart() override
     {
+        log.push_back("flying");
         ++falseStarts;
         if (duringModal)
             duringModal();

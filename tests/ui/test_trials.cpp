@@ -107,6 +107,23 @@ TEST_F(Trials, LightRunThroughTheWindow)
     QTRY_VERIFY(w.isNull()); // the window deletes itself
 }
 
+TEST_F(Trials, AFalseStartHandledAfterTheTigerCameTakesTheTigerAway)
+{
+    QPointer<LightTrialWindow> w = open<LightTrialWindow>();
+    QTest::mouseClick(w->startButton, Qt::LeftButton);
+    // Stamped in the wait, its event handled only once the tiger is out.
+    const std::int64_t pressedNs = MonotonicNs();
+    endWait(w);
+    QTRY_VERIFY(w->tiger->isVisible());
+    auto flying = OnNextModal([&](QWidget *) { EXPECT_FALSE(w->tiger->isVisible()); });
+    w->protocol().press(pressedNs);
+    EXPECT_TRUE(*flying);
+    EXPECT_FALSE(w->tiger->isVisible());
+    EXPECT_TRUE(w->waitTimer.isActive());
+    w->close();
+    QTRY_VERIFY(w.isNull());
+}
+
 TEST_F(Trials, SoundRunPlaysTheBirdAtOnsetAndTheCrowAtAFalseStart)
 {
     QPointer<SoundTrialWindow> w = open<SoundTrialWindow>();
