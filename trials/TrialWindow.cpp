@@ -25,7 +25,8 @@ TrialWindow::TrialWindow(const TrialDesign &design, Session &session, RunTable &
     , m_buttonBottomGap(design.buttonBottomGap)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    // For the timing bench: how late each wait ended, one line per stimulus.
+    // For the timing bench and the end-to-end tests: each wait, its stimulus
+    // and its press.
     m_tracePath = qEnvironmentVariable("MILTOA_TIMING_TRACE");
     setWindowTitle(StimulusName(design.kind));
     setFont(UiFont(FontGothicP, 12));
@@ -64,8 +65,9 @@ TrialWindow::~TrialWindow() = default;
 void TrialWindow::waitElapsed()
 {
     const std::int64_t latenessNs = waitTimer.finishWait();
-    // The trace line is written only after the stimulus is out.
+    // The trace lines are written only after the stimulus is out.
     m_protocol.waitElapsed();
+    trace("wait-ms", m_protocol.scheduledWaitMs());
     trace("wait-late-ns", latenessNs);
 }
 

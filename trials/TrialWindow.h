@@ -74,8 +74,9 @@ protected:
 private:
     void waitElapsed();
     // A line "key value" in the timing trace (MILTOA_TIMING_TRACE), which
-    // the timing bench reads: the waits' lateness, the onsets and the press
-    // stamps the program worked with.
+    // the timing bench and the end-to-end tests read: each wait and its
+    // lateness once the stimulus is out, the onsets and the press stamps the
+    // program worked with.
     void trace(const QByteArray &key, std::int64_t value) const;
 
     QString m_tracePath;

@@ -15,8 +15,6 @@ sys.path.insert(0, os.path.dirname(__file__))
 from driver import (Program, close_window, delivered_records, find_windows, results_table_cells,  # noqa: E402
                     time_text_ms, wait_for, window_geometry)
 
-# The waits after every start of the program, in ms.
-WAITS = [2000, 2060, 3720, 2400, 2540, 3340, 2630, 2320, 2740, 2850]
 TIME_TEXT = re.compile(r"^(\d+秒　)?\d+m秒$")
 
 
@@ -29,17 +27,18 @@ class Runs(unittest.TestCase):
     def tearDown(self):
         self.program.remove()
 
-    def run_trials(self, title, command_y, name, waits):
+    def run_trials(self, title, command_y, name):
         p = self.program
         p.click(title, 160, command_y)
         window = p.wait_window(name)
         wait_for(lambda: window_geometry(window)[2] > 1000, what="the trial window maximised")
         x, y, w, h = window_geometry(window)
         p.click(window, w // 2, h - 63 - 32 if name == "光の刺激" else h - 53 - 32)
-        for wait in waits:
+        for _ in range(5):
             # Well after the bird call (277 ms), so that the call and the response
             # sound are two bursts for the recording below.
-            time.sleep(wait / 1000 + 0.6)
+            p.next_stimulus()
+            time.sleep(0.6)
             p.click(window, w // 2, h // 2, button=3 if name == "光の刺激" else 1)
             result = p.wait_window("反応した秒数")
             time.sleep(0.1)
@@ -51,14 +50,14 @@ class Runs(unittest.TestCase):
         p = self.program
         title = p.start_identified()
 
-        self.run_trials(title, 26, "光の刺激", WAITS[:5])
+        self.run_trials(title, 26, "光の刺激")
         recorded = os.path.join(p.folder, "recorded.raw")
         with open(recorded, "wb") as out:
             recording = subprocess.Popen(
                 ["parec", "-d", "out.monitor", "--raw", "--format=s16le", "--rate=48000", "--channels=1",
                  "--latency-msec=20"], stdout=out)
             try:
-                self.run_trials(title, 74, "音の刺激", WAITS[5:])
+                self.run_trials(title, 74, "音の刺激")
             finally:
                 recording.terminate()
                 recording.wait()

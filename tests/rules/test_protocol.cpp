@@ -26,6 +26,7 @@ protected:
     void SetUp() override
     {
         run.currentRow = 1;
+        run.waits.setState(0); // the waits 2000, 2060, 3720, 2400, 2540 ms
         view.clock = &clock;
         open();
     }

@@ -34,7 +34,11 @@ namespace {
 class Trials : public ::testing::Test
 {
 protected:
-    void SetUp() override { session.run.currentRow = 1; }
+    void SetUp() override
+    {
+        session.run.currentRow = 1;
+        session.run.waits.setState(0); // the waits 2000, 2060, ... ms
+    }
     // Ends the running wait at once.
     static void endWait(TrialWindow *w)
     {
