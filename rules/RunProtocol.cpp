@@ -23,7 +23,7 @@ QString FalseStartSound(StimulusKind kind)
 }
 
 RunProtocol::RunProtocol(StimulusKind kind, ResponseClock &clock, WaitTimer &timer, TrialView &view,
-                         RunTable &table, RunState &run, RunRecorder &recorder)
+                         RunTable &table, RunState &run, RunRecorder &recorder, int doubleClickMs)
     : m_kind(kind)
     , m_clock(clock)
     , m_timer(timer)
@@ -31,6 +31,7 @@ RunProtocol::RunProtocol(StimulusKind kind, ResponseClock &clock, WaitTimer &tim
     , m_table(table)
     , m_run(run)
     , m_recorder(recorder)
+    , m_doubleClickMs(doubleClickMs)
 {
 }
 
@@ -60,7 +61,7 @@ void RunProtocol::startWait()
 {
     m_waitMs = m_run.waits.NextWaitMs();
     m_state = TrialState::Waiting;
-    m_timer.start(m_waitMs);
+    m_waitStartTime = m_clock.readingAt(m_timer.start(m_waitMs));
 }
 
 void RunProtocol::waitElapsed()
@@ -92,12 +93,17 @@ void RunProtocol::press(std::optional<std::int64_t> stampNs)
     m_clickTime = stampNs ? m_clock.readingAt(*stampNs) : m_clock.now();
     if (m_state == TrialState::Closed || m_state == TrialState::Feedback)
         return;
+    // A press before the onset is a false start, also when its event is
+    // handled only after the stimulus came.
+    const bool answer = m_state == TrialState::Stimulus && m_clickTime >= m_startTime;
+    // ... unless it is the second click of the double click that began the
+    // wait: then it never happened (nor does the table come over the window).
+    if (m_state != TrialState::Ready && !answer && TrialTime(m_waitStartTime, m_clickTime) < m_doubleClickMs)
+        return;
     m_table.showAndRaise();
     if (m_state == TrialState::Ready)
         return;
-    // A press before the onset is a false start, also when its event is
-    // handled only after the stimulus came.
-    if (m_state == TrialState::Stimulus && m_clickTime >= m_startTime) {
+    if (answer) {
         if (!m_view.stimulusPerceived()) {
             stimulusFailed(StimulusFailure::NotPerceived);
             return;

@@ -31,8 +31,13 @@ QString FalseStartSound(StimulusKind kind);
 class RunProtocol
 {
 public:
+    // doubleClickMs: the desktop's double-click interval. The second click of
+    // a double click on Start or on the result's OK falls into the wait that
+    // its first click began; within this time of the wait's start a press is
+    // no response (the shortest wait is 2,000 ms: no anticipation comes so
+    // early).
     RunProtocol(StimulusKind kind, ResponseClock &clock, WaitTimer &timer, TrialView &view, RunTable &table,
-                RunState &run, RunRecorder &recorder);
+                RunState &run, RunRecorder &recorder, int doubleClickMs);
 
     void create();      // opens the run's row
     void start();       // the Start button
@@ -62,11 +67,13 @@ private:
     RunTable &m_table;
     RunState &m_run;
     RunRecorder &m_recorder;
+    int m_doubleClickMs;
     int m_falseStarts = 0;
     bool m_started = false; // Start was pressed at least once
     TrialState m_state = TrialState::Ready;
     int m_count = 0;
     int m_waitMs = 0;
+    double m_waitStartTime = 0; // the reading when the current wait began
     double m_startTime = 0;
     double m_clickTime = 0;
 };

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleHints>
 
 TrialWindow::TrialWindow(const TrialDesign &design, Session &session, RunTable &table, SoundCues &sound,
                          DisplayTiming &display, RunRecorder &recorder)
@@ -21,7 +22,8 @@ TrialWindow::TrialWindow(const TrialDesign &design, Session &session, RunTable &
                   | Qt::WindowCloseButtonHint)
     , m_display(display)
     , m_sound(sound)
-    , m_protocol(design.kind, session.clock, waitTimer, *this, table, session.run, recorder)
+    , m_protocol(design.kind, session.clock, waitTimer, *this, table, session.run, recorder,
+                 QGuiApplication::styleHints()->mouseDoubleClickInterval())
     , m_buttonBottomGap(design.buttonBottomGap)
 {
     setAttribute(Qt::WA_DeleteOnClose);

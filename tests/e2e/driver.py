@@ -186,6 +186,11 @@ class Program:
         xdotool("mousemove", "--window", wid, x, y)
         xdotool("click", button)
 
+    def double_click(self, wid, x, y, button=1):
+        """Two clicks 120 ms apart: a double click on any desktop."""
+        xdotool("mousemove", "--window", wid, x, y)
+        xdotool("click", "--repeat", 2, "--delay", 120, button)
+
     def type_text(self, text):
         xdotool("type", "--delay", 30, text)
 

@@ -112,6 +112,42 @@ class Runs(unittest.TestCase):
                 quiet += 1
         self.assertGreaterEqual(bursts, 10, f"bird calls and responses reached the sound server ({bursts} bursts, {len(samples)} samples)")
 
+    def test_double_clicks_on_start_and_ok_are_single_clicks(self):
+        """A pupil double-clicks "Start !" and the result window's OK: each second
+        click lands on the trial window as its wait begins, and the run goes on
+        without a false start."""
+        p = self.program
+        title = p.start_identified()
+        p.click(title, 160, 26)
+        window = p.wait_window("光の刺激")
+        wait_for(lambda: window_geometry(window)[2] > 1000, what="the trial window maximised")
+        x, y, w, h = window_geometry(window)
+        time.sleep(0.3)
+        p.double_click(window, w // 2, h - 63 - 32)
+        for trial in range(5):
+            p.next_stimulus()
+            time.sleep(0.3)
+            p.click(window, w // 2, h // 2)
+            result = p.wait_window("反応した秒数")
+            time.sleep(0.1)
+            # The fifth OK closes the run: a second click there would fall on the title window.
+            if trial < 4:
+                p.double_click(result, 56 + 37, 88 + 12)
+            else:
+                p.click(result, 56 + 37, 88 + 12)
+            wait_for(lambda: not find_windows("反応した秒数"), what="the result window closed")
+        p.wait_window("ミルトア")
+        self.assertEqual(find_windows("光の刺激"), [])
+
+        cells = results_table_cells()
+        for text in cells[1][1:7]:
+            self.assertRegex(text, TIME_TEXT)
+        lines = delivered_records(p.folder, 2)[3:].decode("utf-8").split("\r\n")
+        header, row = lines[0].split(","), lines[1].split(",")
+        self.assertEqual(row[header.index("結果")], "完了")
+        self.assertEqual(row[header.index("フライング回数")], "0")
+        self.assertEqual(p.stimuli(), 5)
+
 
 if __name__ == "__main__":
     unittest.main()

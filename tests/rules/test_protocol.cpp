@@ -28,11 +28,13 @@ protected:
         run.currentRow = 1;
         run.waits.setState(0); // the waits 2000, 2060, 3720, 2400, 2540 ms
         view.clock = &clock;
+        timer.clock = &clock;
         open();
     }
     void open()
     {
-        protocol = std::make_unique<RunProtocol>(GetParam(), clock, timer, view, table, run, recorder);
+        protocol = std::make_unique<RunProtocol>(GetParam(), clock, timer, view, table, run, recorder,
+                                                 doubleClickMs);
         view.protocol = protocol.get();
         protocol->create();
     }
@@ -53,6 +55,9 @@ protected:
     FakeRunTable table{run};
     FakeTrialView view;
     FakeRunRecorder recorder;
+    // Most presses here come at the very moment their wait began: no double
+    // click is filtered unless a test sets the desktop's interval.
+    int doubleClickMs = 0;
     std::unique_ptr<RunProtocol> protocol;
 };
 
@@ -129,6 +134,70 @@ TEST_P(Protocol, AFalseStartAfterTheOnsetWithdrawsTheStimulus)
     protocol->press(5'000'000'000 - 3'000'000);
     EXPECT_EQ(view.log, (std::vector<std::string>{"withdraw", "flying", "front"}));
     EXPECT_EQ(protocol->state(), TrialState::Waiting);
+}
+
+// A double click on Start or on the result window's OK: its second click
+// lands on the trial window in the wait the first one began. Within the
+// desktop's double-click interval of the wait's start (by the press's own
+// time) a press is no response at all; later in the wait it is a false start.
+TEST_P(Protocol, TheSecondClickOfADoubleClickIsNoFalseStart)
+{
+    doubleClickMs = 400;
+    const struct {
+        const char *what;
+        bool afterAResult;  // the wait began at the result's OK, not at Start
+        int pressedAfterMs; // after the wait began
+        bool stamped;       // the display server stamped the press
+        bool falseStart;
+    } cases[] = {
+        {"Start, a quick second click", false, 150, false, false},
+        {"Start, stamped just inside the interval", false, 399, true, false},
+        {"Start, stamped before the wait began, handled after", false, -30, true, false},
+        {"Start, stamped at the interval's end", false, 400, true, true},
+        {"OK, a quick second click", true, 200, false, false},
+        {"OK, stamped just inside the interval, handled late", true, 399, true, false},
+        {"OK, a press later in the wait", true, 1000, false, true},
+        {"OK, stamped later in the wait", true, 700, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        view.falseStarts = 0;
+        timer.intervals.clear();
+        table.raised = 0;
+        protocol->start();
+        if (c.afterAResult) {
+            protocol->waitElapsed();
+            clock.ms += 250;
+            protocol->press(); // the result window's OK starts the next wait
+            table.raised = 0;
+        }
+        const std::int64_t waitBeganNs = clock.monotonicNs();
+        const size_t waits = timer.intervals.size();
+        if (c.stamped) {
+            clock.ms += std::max(c.pressedAfterMs, 0) + 20; // handled a little later
+            protocol->press(waitBeganNs + std::int64_t(c.pressedAfterMs) * 1'000'000);
+        } else {
+            clock.ms += c.pressedAfterMs;
+            protocol->press();
+        }
+        EXPECT_EQ(view.falseStarts, c.falseStart ? 1 : 0);
+        EXPECT_EQ(table.raised, c.falseStart ? 1 : 0);
+        EXPECT_TRUE(timer.running);
+        // An ignored press leaves the wait as it runs; a false start begins
+        // another.
+        EXPECT_EQ(timer.intervals.size(), waits + (c.falseStart ? 1 : 0));
+        EXPECT_EQ(protocol->state(), TrialState::Waiting);
+        // The wait goes on to its stimulus, and the answer counts.
+        const int before = protocol->count();
+        protocol->waitElapsed();
+        clock.ms += 300;
+        protocol->press();
+        EXPECT_EQ(protocol->count(), c.falseStart ? 1 : before + 1);
+        EXPECT_EQ(view.results.back(), TrialLabel(protocol->count()) + QStringLiteral(" 300m秒"));
+        protocol->closeQuery();
+        clock.ms += 1000;
+    }
 }
 
 TEST_P(Protocol, ThePressIsReadBeforeAnythingElse)

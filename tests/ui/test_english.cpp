@@ -33,6 +33,7 @@
 #include "trials/TigerPicture.h"
 #include "trials/TrialResultDialog.h"
 
+#include "DoubleClickInterval.h"
 #include "FakeMessageBoxes.h"
 #include "FakeRunRecorder.h"
 #include "FakeSoundCues.h"
@@ -220,6 +221,7 @@ TEST_F(EnglishWindows, TheTitleMenuTheSubjectDialogAndTheirMessages)
 
 TEST_F(EnglishWindows, ALightRunItsResultItsFalseStartAndTheTable)
 {
+    const DoubleClickInterval pressesAtOnce{0}; // the false start comes as its wait begins
     session.run.currentRow = 1;
     session.subject.studentName = pupil;
     ResultsTableWindow table(session);

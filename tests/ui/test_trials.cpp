@@ -17,6 +17,7 @@
 #include "trials/TigerPicture.h"
 #include "trials/TrialResultDialog.h"
 
+#include "DoubleClickInterval.h"
 #include "FakeRunRecorder.h"
 #include "FakeSoundCues.h"
 
@@ -54,6 +55,9 @@ protected:
         return w;
     }
 
+    // The presses here come as soon as their wait began; the double-click
+    // test sets the desktop's interval itself.
+    const DoubleClickInterval pressesAtOnce{0};
     Session session;
     ResultsTableWindow table{session};
     FakeSoundCues cues;
@@ -124,6 +128,44 @@ TEST_F(Trials, AFalseStartHandledAfterTheTigerCameTakesTheTigerAway)
     EXPECT_TRUE(*flying);
     EXPECT_FALSE(w->tiger->isVisible());
     EXPECT_TRUE(w->waitTimer.isActive());
+    w->close();
+    QTRY_VERIFY(w.isNull());
+}
+
+TEST_F(Trials, TheSecondClickOfADoubleClickOnStartOrOkIsNoFalseStart)
+{
+    const DoubleClickInterval desktop{1500};
+    QPointer<LightTrialWindow> w = open<LightTrialWindow>();
+    int falseStarts = 0;
+    QTimer watch; // any false-start window closes at once, counted
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto *flying = qobject_cast<FalseStartDialog *>(QApplication::activeModalWidget())) {
+            ++falseStarts;
+            flying->reject();
+        }
+    });
+    watch.start();
+
+    // Start is hidden by the first click; the second lands on the meadow.
+    QTest::mouseClick(w->startButton, Qt::LeftButton);
+    QTest::mouseDClick(w->background, Qt::LeftButton);
+    EXPECT_EQ(falseStarts, 0);
+    EXPECT_EQ(w->waitTimer.scheduledMs(), 2000);
+
+    // The result's OK, double-clicked: its second click is on the meadow too.
+    endWait(w);
+    QTRY_VERIFY(w->tiger->isVisible());
+    auto result = OnNextModal([&](QWidget *modal) {
+        QTest::mouseClick(qobject_cast<TrialResultDialog *>(modal)->okButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->tiger, Qt::LeftButton);
+    ASSERT_TRUE(*result);
+    QTest::mouseDClick(w->background, Qt::LeftButton);
+    EXPECT_EQ(falseStarts, 0);
+    EXPECT_EQ(w->waitTimer.scheduledMs(), 2060);
+    EXPECT_FALSE(cell(1).isEmpty());
+    EXPECT_EQ(w->protocol().count(), 1);
     w->close();
     QTRY_VERIFY(w.isNull());
 }
