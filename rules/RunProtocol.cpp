@@ -17,6 +17,17 @@ QString TrialLabel(int trialNumber)
                      trialNumber);
 }
 
+QString NextTrialText(int trialNumber)
+{
+    return WithCount(QCoreApplication::translate("RunProtocol", "%1／５回目", nullptr, trialNumber),
+                     trialNumber);
+}
+
+QString RestartText()
+{
+    return QCoreApplication::translate("RunProtocol", "フライング！　１回目からやり直します。");
+}
+
 QString FalseStartSound(StimulusKind kind)
 {
     return kind == StimulusKind::Light ? QStringLiteral("tiger") : QStringLiteral("karasu");
@@ -59,6 +70,10 @@ void RunProtocol::start()
 
 void RunProtocol::startWait()
 {
+    // Said now, not at the onset: nothing new is drawn on the stimulus' way
+    // to the screen.
+    const bool restarted = m_count == 0 && m_falseStarts > 0;
+    m_view.showProgress(restarted ? RestartText() : NextTrialText(m_count + 1));
     m_waitMs = m_run.waits.NextWaitMs();
     m_state = TrialState::Waiting;
     m_waitStartTime = m_clock.readingAt(m_timer.start(m_waitMs));

@@ -24,6 +24,10 @@ enum class TrialState { Ready, Waiting, Stimulus, Feedback, Closed };
 
 QString StimulusName(StimulusKind kind);
 QString TrialLabel(int trialNumber);
+// What a wait says of the run: the trial it leads to ("３／５回目"), or, after
+// a false start, that the run starts again from the first.
+QString NextTrialText(int trialNumber);
+QString RestartText();
 // The warning cue of a false start: a tiger in a light run, a crow in a
 // sound run.
 QString FalseStartSound(StimulusKind kind);

@@ -3,6 +3,7 @@
 #include "common/Fonts.h"
 #include "rules/Session.h"
 #include "rules/SoundCues.h"
+#include "rules/TrialLayout.h"
 #include "trials/FalseStartDialog.h"
 #include "trials/StretchedPicture.h"
 #include "trials/TrialResultDialog.h"
@@ -50,6 +51,16 @@ TrialWindow::TrialWindow(const TrialDesign &design, Session &session, RunTable &
         design.firstLine
         + tr(
             "\nすばやく左クリックしてください。\n５回、反応速度を測定します。\n\nでは、[Start !]ボタンを押して、始めましょう。"));
+
+    progress = new QLabel(this);
+    progress->setObjectName(QStringLiteral("progress"));
+    progress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    progress->setWordWrap(true);
+    progress->setFont(instructions->font());
+    progress->setPalette(pal);
+    // A press on it is a press on the picture beneath.
+    progress->setAttribute(Qt::WA_TransparentForMouseEvents);
+    progress->hide();
 
     startButton = new QPushButton(QStringLiteral("Start !"), this);
     startButton->setObjectName(QStringLiteral("startButton"));
@@ -131,6 +142,7 @@ void TrialWindow::layoutControls()
     startButton->move((outerWidth - startButton->width()) / 2,
                       height() - m_buttonBottomGap - startButton->height());
     instructions->move((outerWidth - instructions->width()) / 2, instructions->y());
+    progress->setGeometry(ProgressRect(outerSize(), size()));
 }
 
 void TrialWindow::hideInstructions()
@@ -155,6 +167,12 @@ void TrialWindow::showFalseStart()
 {
     FalseStartDialog dialog(m_sound, FalseStartSound(m_protocol.kind()), this);
     dialog.exec();
+}
+
+void TrialWindow::showProgress(const QString &text)
+{
+    progress->setText(text);
+    progress->show();
 }
 
 void TrialWindow::bringToFront()

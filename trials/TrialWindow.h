@@ -39,6 +39,7 @@ public:
     StretchedPicture *background = nullptr;
     QLabel *instructions = nullptr;
     QPushButton *startButton = nullptr;
+    QLabel *progress = nullptr; // where the run is, from Start on
     PreciseWaitTimer waitTimer;
 
     RunProtocol &protocol() { return m_protocol; }
@@ -51,6 +52,7 @@ public:
     void playResponseSound() override;
     void showResult(const QString &trialLabel, const QString &timeLabel) override;
     void showFalseStart() override;
+    void showProgress(const QString &text) override;
     void bringToFront() override;
     void closeWindow() override;
 

@@ -236,6 +236,28 @@ TEST_P(Protocol, FalseStartAfterTwoTrialsStartsTheRunAgain)
     EXPECT_EQ(cell(1), QStringLiteral("270m秒"));
 }
 
+TEST_P(Protocol, EveryWaitSaysWhichTrialComesOrThatTheRunStartsAgain)
+{
+    protocol->start();
+    EXPECT_EQ(view.progress, QStringList{QStringLiteral("１／５回目")});
+    respond(250);
+    respond(260);
+    protocol->press(); // a false start in the third wait
+    protocol->press(); // and another in the wait after it
+    for (int ms : {270, 281, 300, 310})
+        respond(ms);
+    const QString again = QStringLiteral("フライング！　１回目からやり直します。");
+    EXPECT_EQ(
+        view.progress,
+        (QStringList{QStringLiteral("１／５回目"), QStringLiteral("２／５回目"), QStringLiteral("３／５回目"),
+                     again, again, QStringLiteral("２／５回目"), QStringLiteral("３／５回目"),
+                     QStringLiteral("４／５回目"), QStringLiteral("５／５回目")}));
+    // Said when a wait begins, never at the onset or the press.
+    const qsizetype said = view.progress.size();
+    protocol->waitElapsed();
+    EXPECT_EQ(view.progress.size(), said);
+}
+
 TEST_P(Protocol, PressesBeforeStartOnlyBringTheTableForward)
 {
     protocol->press();
@@ -449,6 +471,18 @@ TEST(Placement, StimulusSquareAndFeedbackWindows)
     EXPECT_EQ(ResultLabelRoom(200), 164);
     EXPECT_EQ(FitPicture({839, 870}, {640, 640}), QSize(617, 640));
     EXPECT_EQ(FitPicture({839, 870}, {1000, 1000}), QSize(839, 870));
+}
+
+TEST(Placement, TheRunsProgressStaysBesideTheStimulus)
+{
+    EXPECT_EQ(ProgressRect({1282, 1050}, {1280, 1024}), QRect(16, 16, 288, 992));
+    for (const QSize client : {QSize(640, 480), QSize(1280, 1000), QSize(1920, 1050), QSize(2560, 1050),
+                               QSize(1024, 1400), QSize(10, 10)}) {
+        const QSize outer = client + QSize(2, 26);
+        const QRect progress = ProgressRect(outer, client);
+        EXPECT_FALSE(progress.intersects(StimulusRect(outer))) << client.width() << 'x' << client.height();
+        EXPECT_TRUE(QRect(QPoint(0, 0), client).contains(progress) || progress.isEmpty());
+    }
 }
 
 TEST(Placement, FontSizeForATextThatMustFit)

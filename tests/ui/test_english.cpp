@@ -231,6 +231,7 @@ TEST_F(EnglishWindows, ALightRunItsResultItsFalseStartAndTheTable)
 
     QTest::mouseClick(w->startButton, Qt::LeftButton);
     ASSERT_TRUE(w->waitTimer.isActive());
+    EXPECT_EQ(JapaneseTexts(w).join(u'|').toStdString(), ""); // the trial to come
     w->waitTimer.endNow();
     QTRY_VERIFY(w->tiger->isVisible());
     QStringList resultTexts;
@@ -255,6 +256,7 @@ TEST_F(EnglishWindows, ALightRunItsResultItsFalseStartAndTheTable)
     QTest::mouseClick(w->background, Qt::MiddleButton);
     ASSERT_TRUE(*flying);
     EXPECT_EQ(falseStartTexts.join(u'|').toStdString(), "");
+    EXPECT_EQ(JapaneseTexts(w).join(u'|').toStdString(), ""); // the run starts again
 
     w->close();
     QTRY_VERIFY(w.isNull());

@@ -170,6 +170,33 @@ TEST_F(Trials, TheSecondClickOfADoubleClickOnStartOrOkIsNoFalseStart)
     QTRY_VERIFY(w.isNull());
 }
 
+TEST_F(Trials, TheWindowSaysWhichTrialComesBesideTheStimulus)
+{
+    QPointer<LightTrialWindow> w = open<LightTrialWindow>();
+    EXPECT_FALSE(w->progress->isVisible());
+    QTest::mouseClick(w->startButton, Qt::LeftButton);
+    EXPECT_TRUE(w->progress->isVisible());
+    EXPECT_EQ(w->progress->text(), QStringLiteral("１／５回目"));
+    EXPECT_FALSE(w->progress->geometry().intersects(w->tiger->geometry()));
+    EXPECT_GE(w->progress->width(), w->progress->sizeHint().width());
+
+    endWait(w);
+    QTRY_VERIFY(w->tiger->isVisible());
+    auto result = OnNextModal([](QWidget *modal) { modal->close(); });
+    // Pressed where the text is: the press is the pupil's answer all the same.
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, w->progress->geometry().center());
+    ASSERT_TRUE(*result);
+    EXPECT_EQ(w->progress->text(), QStringLiteral("２／５回目"));
+
+    auto flying = OnNextModal([](QWidget *) {});
+    QTest::mouseClick(w->background, Qt::LeftButton);
+    ASSERT_TRUE(*flying);
+    EXPECT_EQ(w->progress->text(), QStringLiteral("フライング！　１回目からやり直します。"));
+    EXPECT_TRUE(w->progress->isVisible());
+    w->close();
+    QTRY_VERIFY(w.isNull());
+}
+
 TEST_F(Trials, SoundRunPlaysTheBirdAtOnsetAndTheCrowAtAFalseStart)
 {
     QPointer<SoundTrialWindow> w = open<SoundTrialWindow>();
@@ -203,6 +230,7 @@ TEST_F(Trials, ASoundTrialTheBirdMissedSaysWhyAndGoesOnWhenTheSoundIsBack)
                         QStringLiteral("Connection terminated")};
     endWait(w);
     QTRY_VERIFY(w->instructions->isVisible());
+    EXPECT_FALSE(w->progress->isVisible()); // the reason has the window's word
     EXPECT_TRUE(w->instructions->text().contains(QStringLiteral("鳥の声を再生できませんでした")));
     EXPECT_TRUE(w->instructions->text().contains(QStringLiteral("PulseAudio 16.1：Connection terminated")));
     EXPECT_TRUE(w->startButton->isVisible());
