@@ -10,10 +10,10 @@
 #include "rules/WaitSequence.h"
 
 #include <QDir>
+#include <QSet>
 
 #include <cmath>
 #include <limits>
-#include <set>
 
 #include "QtPrinters.h"
 
@@ -44,15 +44,15 @@ TEST(RandomBelow, EverySessionStartsItsWaitsSomewhereElse)
 {
     // A class that starts the program on every computer must not learn the
     // order of the waits: each session draws its first state at random.
-    std::set<std::uint32_t> states;
-    std::set<int> firstWaits;
+    QSet<std::uint32_t> states;
+    QSet<int> firstWaits;
     for (int i = 0; i < 10; ++i) {
         Session session;
         states.insert(session.run.waits.state());
         firstWaits.insert(session.run.waits.NextWaitMs());
     }
-    EXPECT_EQ(states.size(), 10u);
-    EXPECT_GT(firstWaits.size(), 1u);
+    EXPECT_EQ(states.size(), 10);
+    EXPECT_GT(firstWaits.size(), 1);
 }
 
 TEST(RandomBelow, StaysInRangeForOtherSizes)
