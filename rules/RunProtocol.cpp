@@ -65,10 +65,10 @@ void RunProtocol::start()
     m_view.prepareStimulus();
     m_view.hideInstructions();
     m_started = true;
-    startWait();
+    startWait(true);
 }
 
-void RunProtocol::startWait()
+void RunProtocol::startWait(bool byClick)
 {
     // Said now, not at the onset: nothing new is drawn on the stimulus' way
     // to the screen.
@@ -76,7 +76,8 @@ void RunProtocol::startWait()
     m_view.showProgress(restarted ? RestartText() : NextTrialText(m_count + 1));
     m_waitMs = m_run.waits.NextWaitMs();
     m_state = TrialState::Waiting;
-    m_waitStartTime = m_clock.readingAt(m_timer.start(m_waitMs));
+    const double began = m_clock.readingAt(m_timer.start(m_waitMs));
+    m_clickedWaitStart = byClick ? std::optional(began) : std::nullopt;
 }
 
 void RunProtocol::waitElapsed()
@@ -113,7 +114,8 @@ void RunProtocol::press(std::optional<std::int64_t> stampNs)
     const bool answer = m_state == TrialState::Stimulus && m_clickTime >= m_startTime;
     // ... unless it is the second click of the double click that began the
     // wait: then it never happened (nor does the table come over the window).
-    if (m_state != TrialState::Ready && !answer && TrialTime(m_waitStartTime, m_clickTime) < m_doubleClickMs)
+    if (m_state != TrialState::Ready && !answer && m_clickedWaitStart
+        && TrialTime(*m_clickedWaitStart, m_clickTime) < m_doubleClickMs)
         return;
     m_table.showAndRaise();
     if (m_state == TrialState::Ready)
@@ -130,7 +132,7 @@ void RunProtocol::press(std::optional<std::int64_t> stampNs)
     if (m_state == TrialState::Closed)
         return;
     m_view.bringToFront();
-    startWait();
+    startWait(answer);
 }
 
 void RunProtocol::validResponse()

@@ -37,8 +37,8 @@ class RunProtocol
 public:
     // doubleClickMs: the desktop's double-click interval. The second click of
     // a double click on Start or on the result's OK falls into the wait that
-    // its first click began; within this time of the wait's start a press is
-    // no response (the shortest wait is 2,000 ms: no anticipation comes so
+    // its first click began; within this time of such a wait's start a press
+    // is no response (the shortest wait is 2,000 ms: no anticipation comes so
     // early).
     RunProtocol(StimulusKind kind, ResponseClock &clock, WaitTimer &timer, TrialView &view, RunTable &table,
                 RunState &run, RunRecorder &recorder, int doubleClickMs);
@@ -59,7 +59,9 @@ public:
     int scheduledWaitMs() const { return m_waitMs; }
 
 private:
-    void startWait();
+    // byClick: Start or the result's OK began it (a false start's window
+    // closes by itself).
+    void startWait(bool byClick);
     void validResponse();
     void falseStart();
     void stimulusFailed(StimulusFailure failure);
@@ -77,7 +79,7 @@ private:
     TrialState m_state = TrialState::Ready;
     int m_count = 0;
     int m_waitMs = 0;
-    double m_waitStartTime = 0; // the reading when the current wait began
+    std::optional<double> m_clickedWaitStart; // the reading when a click began the current wait
     double m_startTime = 0;
     double m_clickTime = 0;
 };

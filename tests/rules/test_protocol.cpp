@@ -139,39 +139,43 @@ TEST_P(Protocol, AFalseStartAfterTheOnsetWithdrawsTheStimulus)
 // A double click on Start or on the result window's OK: its second click
 // lands on the trial window in the wait the first one began. Within the
 // desktop's double-click interval of the wait's start (by the press's own
-// time) a press is no response at all; later in the wait it is a false start.
+// time) a press is no response at all; later in the wait it is a false start,
+// as is any press in a wait that a false start's window began.
 TEST_P(Protocol, TheSecondClickOfADoubleClickIsNoFalseStart)
 {
     doubleClickMs = 400;
+    enum Began { AtStart, AtOk, AfterAFalseStart };
     const struct {
         const char *what;
-        bool afterAResult;  // the wait began at the result's OK, not at Start
+        Began began;        // what began the wait
         int pressedAfterMs; // after the wait began
         bool stamped;       // the display server stamped the press
         bool falseStart;
     } cases[] = {
-        {"Start, a quick second click", false, 150, false, false},
-        {"Start, stamped just inside the interval", false, 399, true, false},
-        {"Start, stamped before the wait began, handled after", false, -30, true, false},
-        {"Start, stamped at the interval's end", false, 400, true, true},
-        {"OK, a quick second click", true, 200, false, false},
-        {"OK, stamped just inside the interval, handled late", true, 399, true, false},
-        {"OK, a press later in the wait", true, 1000, false, true},
-        {"OK, stamped later in the wait", true, 700, true, true},
+        {"Start, a quick second click", AtStart, 150, false, false},
+        {"Start, stamped just inside the interval", AtStart, 399, true, false},
+        {"Start, stamped before the wait began, handled after", AtStart, -30, true, false},
+        {"Start, stamped at the interval's end", AtStart, 400, true, true},
+        {"OK, a quick second click", AtOk, 200, false, false},
+        {"OK, stamped just inside the interval, handled late", AtOk, 399, true, false},
+        {"OK, a press later in the wait", AtOk, 1000, false, true},
+        {"OK, stamped later in the wait", AtOk, 700, true, true},
+        {"a false start's window, a quick press", AfterAFalseStart, 150, false, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         open();
-        view.falseStarts = 0;
-        timer.intervals.clear();
-        table.raised = 0;
         protocol->start();
-        if (c.afterAResult) {
+        if (c.began == AtOk) {
             protocol->waitElapsed();
             clock.ms += 250;
-            protocol->press(); // the result window's OK starts the next wait
-            table.raised = 0;
+            protocol->press(); // the result window's OK begins the next wait
+        } else if (c.began == AfterAFalseStart) {
+            clock.ms += 1000;
+            protocol->press(); // the false start's window closes, and the next wait begins
         }
+        view.falseStarts = 0;
+        table.raised = 0;
         const std::int64_t waitBeganNs = clock.monotonicNs();
         const size_t waits = timer.intervals.size();
         if (c.stamped) {
