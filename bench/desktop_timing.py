@@ -42,7 +42,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e")
 sys.path.insert(0, os.path.dirname(__file__))
 import driver  # noqa: E402
 from mutter_remote import Desktop  # noqa: E402
-from timing import error_parts, pct, timer_lateness, waits_after_start  # noqa: E402
+from timing import error_parts, pct, timer_lateness, wait_lateness  # noqa: E402
 
 MONITOR_W, MONITOR_H = 1280, 1024
 START_GAP = 63  # the light window's Start button: its bottom above the window's bottom
@@ -202,12 +202,12 @@ class Robot:
             self.x_stamps = XPressStamps()
             self.x_focus = XFocus()
         self.rng = random.Random(seed)
-        self.waits = waits_after_start()
         self.pairs = []  # (reported, true) per trial
         self.press_errors = []  # program's press stamp - injection (ms), through Xwayland
         self.split = []  # (error, press error) per trial where both are known
         self.moments = []  # (kind, tiger frame pts, injection) per trial, for the trace split
         self.parts = []
+        self.since_enter = []  # (trial, Enter sent to the tiger's frame in ms)
         self.lateness = []  # onset - (Enter sent + scheduled wait) (ms)
         self.press_calls = []  # the press's D-Bus call until mutter's reply (ms)
         self.seen_after = []  # the tiger's frame arrived here after its pts (ms)
@@ -398,13 +398,12 @@ class Robot:
         after = clicked
         truths, press_errors = [], []
         for _ in range(5):
-            wait = next(self.waits)
             k, frame, before = self.tiger(after, baseline)
             onset = frame.pts
             self.seen_after.append((frame.arrived - frame.pts) * 1000)
             self.gap_before.append((frame.pts - before.pts) * 1000)
             if wait_started is not None:
-                self.lateness.append((onset - wait_started) * 1000 - wait)
+                self.since_enter.append((len(self.moments), (onset - wait_started) * 1000))
             delay = self.rng.uniform(0.150, 0.450)
             while time.monotonic() < onset + delay - 0.003:
                 time.sleep(0.001)
@@ -456,6 +455,7 @@ class Robot:
     def end(self):
         self.timer_late = timer_lateness(self.trace)
         self.parts = error_parts(self.trace, self.moments)["light"]
+        self.lateness = wait_lateness(self.trace, self.since_enter)
         self.sources = self.onset_sources()
         self.program.remove()
         if self.presser is not self.desktop:

@@ -41,15 +41,24 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e")
 import driver  # noqa: E402
 from sound_monitor import Monitor, PipeCard, pactl, sink_latencies, stream_latency_probe  # noqa: E402
 
-WAITS_SEED_STATE = 0
+def scheduled_waits(trace):
+    """The wait before every stimulus (ms), in order, as the program drew it
+    (at random), from its MILTOA_TIMING_TRACE file."""
+    try:
+        with open(trace) as f:
+            return [int(line.split()[1]) for line in f if line.startswith("wait-ms ")]
+    except OSError:
+        return []
 
 
-def waits_after_start():
-    """The waits the program draws after every start (its generator)."""
-    state = WAITS_SEED_STATE
-    while True:
-        state = (state * 134775813 + 1) % 2**32
-        yield 2000 + 10 * ((200 * state) >> 32)
+def wait_lateness(trace, since_enter):
+    """Onset - (Enter sent + scheduled wait) in ms, from (trial, ms from Enter
+    sent to the onset) pairs, the trial counted over the program's stimuli;
+    empty when the trace does not hold one wait a trial."""
+    waits = scheduled_waits(trace)
+    if any(trial >= len(waits) for trial, _ in since_enter):
+        return []
+    return [elapsed - waits[trial] for trial, elapsed in since_enter]
 
 
 REPORT_HEAD = """Ground truth and its error budget:
@@ -194,8 +203,8 @@ class Robot:
         self.program = driver.Program(folder=folder, env={"MILTOA_TIMING_TRACE": self.trace})
         self.screen = Screen()
         self.rng = random.Random(seed)
-        self.waits = waits_after_start()
         self.trials = {"light": [], "sound": []}
+        self.since_enter = {"light": [], "sound": []}  # (trial, Enter sent to onset in ms)
         self.lateness = {"light": [], "sound": []}
         self.polls = []  # the pixel poll that saw each tiger (ms)
         self.moments = []  # (kind, true onset, true press) of every trial, in order (s)
@@ -236,7 +245,6 @@ class Robot:
         self.screen.move(self.screen.cx, self.screen.cy)
         truths = []
         for trial in range(5):
-            wait = next(self.waits)
             if kind == "light":
                 # The meadow first (the result window may still be going),
                 # then the first change: the tiger.
@@ -261,7 +269,7 @@ class Robot:
                 onset_index, onset = found
                 self.onset_frames.append(onset_index)
             if wait_started is not None:
-                self.lateness[kind].append((onset - wait_started) * 1000 - wait)
+                self.since_enter[kind].append((len(self.moments), (onset - wait_started) * 1000))
             delay = self.rng.uniform(0.150, 0.450)
             while time.monotonic() < onset + delay:
                 pass
@@ -301,6 +309,7 @@ class Robot:
     def end(self):
         self.timer_late = timer_lateness(self.trace)
         self.parts = error_parts(self.trace, self.moments)
+        self.lateness = {kind: wait_lateness(self.trace, pairs) for kind, pairs in self.since_enter.items()}
         peak = None
         try:
             with open(f"/proc/{self.program.proc.pid}/status") as f:
@@ -416,16 +425,18 @@ def main():
         if robot.trials[kind]:
             result[kind] = summarise(robot.trials[kind])
             late = robot.lateness[kind]
-            result[kind]["wait_late_median_ms"] = statistics.median(late)
-            result[kind]["wait_late_p99_ms"] = pct(late, 99)
+            if late:
+                result[kind]["wait_late_median_ms"] = statistics.median(late)
+                result[kind]["wait_late_p99_ms"] = pct(late, 99)
     print(REPORT_HEAD)
     for kind in ("light", "sound"):
         r = result.get(kind)
         if not r:
             continue
+        late = (f"onset - scheduled wait: median {r['wait_late_median_ms']:+.2f} ms, p99 {r['wait_late_p99_ms']:+.2f}"
+                if "wait_late_median_ms" in r else "onset - scheduled wait: not known (the trace has no wait a trial)")
         print(f"{kind:5s}: {r['trials']} trials; error (reported - true): bias {r['bias_ms']:+.2f} ms, "
-              f"SD {r['sd_ms']:.2f}, min {r['min_ms']:+.2f}, max {r['max_ms']:+.2f}, p99 {r['p99_ms']:+.2f}; "
-              f"onset - scheduled wait: median {r['wait_late_median_ms']:+.2f} ms, p99 {r['wait_late_p99_ms']:+.2f}")
+              f"SD {r['sd_ms']:.2f}, min {r['min_ms']:+.2f}, max {r['max_ms']:+.2f}, p99 {r['p99_ms']:+.2f}; {late}")
     for kind in ("light", "sound"):
         parts = robot.parts[kind]
         if parts:

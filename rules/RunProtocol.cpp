@@ -17,13 +17,24 @@ QString TrialLabel(int trialNumber)
                      trialNumber);
 }
 
+QString NextTrialText(int trialNumber)
+{
+    return WithCount(QCoreApplication::translate("RunProtocol", "%1／５回目", nullptr, trialNumber),
+                     trialNumber);
+}
+
+QString RestartText()
+{
+    return QCoreApplication::translate("RunProtocol", "フライング！　１回目からやり直します。");
+}
+
 QString FalseStartSound(StimulusKind kind)
 {
     return kind == StimulusKind::Light ? QStringLiteral("tiger") : QStringLiteral("karasu");
 }
 
 RunProtocol::RunProtocol(StimulusKind kind, ResponseClock &clock, WaitTimer &timer, TrialView &view,
-                         RunTable &table, RunState &run, RunRecorder &recorder)
+                         RunTable &table, RunState &run, RunRecorder &recorder, int doubleClickMs)
     : m_kind(kind)
     , m_clock(clock)
     , m_timer(timer)
@@ -31,6 +42,7 @@ RunProtocol::RunProtocol(StimulusKind kind, ResponseClock &clock, WaitTimer &tim
     , m_table(table)
     , m_run(run)
     , m_recorder(recorder)
+    , m_doubleClickMs(doubleClickMs)
 {
 }
 
@@ -53,14 +65,19 @@ void RunProtocol::start()
     m_view.prepareStimulus();
     m_view.hideInstructions();
     m_started = true;
-    startWait();
+    startWait(true);
 }
 
-void RunProtocol::startWait()
+void RunProtocol::startWait(bool byClick)
 {
+    // Said now, not at the onset: nothing new is drawn on the stimulus' way
+    // to the screen.
+    const bool restarted = m_count == 0 && m_falseStarts > 0;
+    m_view.showProgress(restarted ? RestartText() : NextTrialText(m_count + 1));
     m_waitMs = m_run.waits.NextWaitMs();
     m_state = TrialState::Waiting;
-    m_timer.start(m_waitMs);
+    const double began = m_clock.readingAt(m_timer.start(m_waitMs));
+    m_clickedWaitStart = byClick ? std::optional(began) : std::nullopt;
 }
 
 void RunProtocol::waitElapsed()
@@ -92,12 +109,18 @@ void RunProtocol::press(std::optional<std::int64_t> stampNs)
     m_clickTime = stampNs ? m_clock.readingAt(*stampNs) : m_clock.now();
     if (m_state == TrialState::Closed || m_state == TrialState::Feedback)
         return;
+    // A press before the onset is a false start, also when its event is
+    // handled only after the stimulus came.
+    const bool answer = m_state == TrialState::Stimulus && m_clickTime >= m_startTime;
+    // ... unless it is the second click of the double click that began the
+    // wait: then it never happened (nor does the table come over the window).
+    if (m_state != TrialState::Ready && !answer && m_clickedWaitStart
+        && TrialTime(*m_clickedWaitStart, m_clickTime) < m_doubleClickMs)
+        return;
     m_table.showAndRaise();
     if (m_state == TrialState::Ready)
         return;
-    // A press before the onset is a false start, also when its event is
-    // handled only after the stimulus came.
-    if (m_state == TrialState::Stimulus && m_clickTime >= m_startTime) {
+    if (answer) {
         if (!m_view.stimulusPerceived()) {
             stimulusFailed(StimulusFailure::NotPerceived);
             return;
@@ -109,7 +132,7 @@ void RunProtocol::press(std::optional<std::int64_t> stampNs)
     if (m_state == TrialState::Closed)
         return;
     m_view.bringToFront();
-    startWait();
+    startWait(answer);
 }
 
 void RunProtocol::validResponse()
@@ -130,6 +153,9 @@ void RunProtocol::falseStart()
 {
     m_timer.stop();
     m_state = TrialState::Feedback;
+    // A press stamped in the wait may be handled after the onset: the
+    // stimulus must not stay out through the next wait.
+    m_view.withdrawStimulus();
     ++m_falseStarts;
     m_view.showFalseStart();
     if (m_state == TrialState::Closed)

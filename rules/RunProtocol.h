@@ -24,6 +24,10 @@ enum class TrialState { Ready, Waiting, Stimulus, Feedback, Closed };
 
 QString StimulusName(StimulusKind kind);
 QString TrialLabel(int trialNumber);
+// What a wait says of the run: the trial it leads to ("３／５回目"), or, after
+// a false start, that the run starts again from the first.
+QString NextTrialText(int trialNumber);
+QString RestartText();
 // The warning cue of a false start: a tiger in a light run, a crow in a
 // sound run.
 QString FalseStartSound(StimulusKind kind);
@@ -31,8 +35,13 @@ QString FalseStartSound(StimulusKind kind);
 class RunProtocol
 {
 public:
+    // doubleClickMs: the desktop's double-click interval. The second click of
+    // a double click on Start or on the result's OK falls into the wait that
+    // its first click began; within this time of such a wait's start a press
+    // is no response (the shortest wait is 2,000 ms: no anticipation comes so
+    // early).
     RunProtocol(StimulusKind kind, ResponseClock &clock, WaitTimer &timer, TrialView &view, RunTable &table,
-                RunState &run, RunRecorder &recorder);
+                RunState &run, RunRecorder &recorder, int doubleClickMs);
 
     void create();      // opens the run's row
     void start();       // the Start button
@@ -50,7 +59,9 @@ public:
     int scheduledWaitMs() const { return m_waitMs; }
 
 private:
-    void startWait();
+    // byClick: Start or the result's OK began it (a false start's window
+    // closes by itself).
+    void startWait(bool byClick);
     void validResponse();
     void falseStart();
     void stimulusFailed(StimulusFailure failure);
@@ -62,11 +73,13 @@ private:
     RunTable &m_table;
     RunState &m_run;
     RunRecorder &m_recorder;
+    int m_doubleClickMs;
     int m_falseStarts = 0;
     bool m_started = false; // Start was pressed at least once
     TrialState m_state = TrialState::Ready;
     int m_count = 0;
     int m_waitMs = 0;
+    std::optional<double> m_clickedWaitStart; // the reading when a click began the current wait
     double m_startTime = 0;
     double m_clickTime = 0;
 };

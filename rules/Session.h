@@ -8,12 +8,16 @@
 #include "rules/RunState.h"
 #include "rules/Subject.h"
 
+#include <QRandomGenerator>
 #include <QString>
 
 class Session
 {
 public:
-    Session() = default;
+    // The waits start from the system's random source, once a session: a
+    // class that starts the program on every computer must not learn their
+    // order.
+    Session() { run.waits.setState(QRandomGenerator::system()->generate()); }
     Session(const Session &) = delete;
     Session &operator=(const Session &) = delete;
 

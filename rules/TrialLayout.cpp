@@ -1,9 +1,19 @@
 #include "TrialLayout.h"
 
+#include <algorithm>
+
 QRect StimulusRect(QSize outerSize)
 {
     const int side = outerSize.width() / 2;
     return {(outerSize.width() - side) / 2, (outerSize.height() - side) / 2, side, side};
+}
+
+QRect ProgressRect(QSize outerSize, QSize clientSize)
+{
+    constexpr int margin = 16;
+    const int width = StimulusRect(outerSize).left() - 2 * margin;
+    const int height = clientSize.height() - 2 * margin;
+    return {margin, margin, std::max(0, width), std::max(0, height)};
 }
 
 int ResultLabelLeft(int windowOuterWidth, int labelWidth)

@@ -7,6 +7,9 @@
 // The stimulus square at Start: half the outer width, centred by the outer
 // size (so slightly right of and below the client area's centre).
 QRect StimulusRect(QSize outerSize);
+// Where the run's progress is shown: left of the stimulus square, 16 px in
+// from the edges, so that it never covers the stimulus whatever the screen.
+QRect ProgressRect(QSize outerSize, QSize clientSize);
 // Left edge of the result window's time label: 20 px short of the outer width.
 int ResultLabelLeft(int windowOuterWidth, int labelWidth);
 // The widest time label that stays whole in the result window: from the

@@ -42,6 +42,9 @@ public:
     virtual void playResponseSound() = 0;
     virtual void showResult(const QString &trialLabel, const QString &timeLabel) = 0; // modal
     virtual void showFalseStart() = 0;                                                // modal
+    // Where the pupil is in the run, said as each wait begins and kept
+    // through its stimulus.
+    virtual void showProgress(const QString &text) = 0;
     virtual void bringToFront() = 0;
     virtual void closeWindow() = 0; // ends in RunProtocol::closeQuery
 };

@@ -1,7 +1,7 @@
 #pragma once
-// The random waits before a stimulus. The sequence starts from 0 at every
-// program start and runs on across runs, so that every run of a session
-// gets fresh waits and a session can be replayed.
+// The random waits before a stimulus. The session sets the state it starts
+// from (Session, at random; tests, as they need), and the sequence runs on
+// across runs, so that every run of a session gets fresh waits.
 
 #include <cstdint>
 

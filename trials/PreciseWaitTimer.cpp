@@ -12,11 +12,13 @@ PreciseWaitTimer::PreciseWaitTimer()
     timer.setTimerType(Qt::PreciseTimer);
 }
 
-void PreciseWaitTimer::start(int ms)
+std::int64_t PreciseWaitTimer::start(int ms)
 {
     m_scheduledMs = ms;
-    m_dueNs = MonotonicNs() + std::int64_t(ms) * 1'000'000;
+    const std::int64_t beganNs = MonotonicNs();
+    m_dueNs = beganNs + std::int64_t(ms) * 1'000'000;
     timer.start(std::max(0, ms - EarlyMs));
+    return beganNs;
 }
 
 void PreciseWaitTimer::stop()

@@ -18,7 +18,7 @@ public:
     static constexpr int EarlyMs = 8;
 
     PreciseWaitTimer();
-    void start(int ms) override;
+    std::int64_t start(int ms) override;
     void stop() override;
     bool isActive() const { return timer.isActive(); }
     int scheduledMs() const { return m_scheduledMs; }

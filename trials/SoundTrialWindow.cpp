@@ -81,6 +81,8 @@ void SoundTrialWindow::checkSoundBack()
 
 void SoundTrialWindow::showInstruction(const QString &text)
 {
+    // The instruction takes the window's word until Start is pressed again.
+    progress->hide();
     instructions->setText(text);
     instructions->adjustSize();
     instructions->show();

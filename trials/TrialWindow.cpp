@@ -3,6 +3,7 @@
 #include "common/Fonts.h"
 #include "rules/Session.h"
 #include "rules/SoundCues.h"
+#include "rules/TrialLayout.h"
 #include "trials/FalseStartDialog.h"
 #include "trials/StretchedPicture.h"
 #include "trials/TrialResultDialog.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleHints>
 
 TrialWindow::TrialWindow(const TrialDesign &design, Session &session, RunTable &table, SoundCues &sound,
                          DisplayTiming &display, RunRecorder &recorder)
@@ -21,11 +23,13 @@ TrialWindow::TrialWindow(const TrialDesign &design, Session &session, RunTable &
                   | Qt::WindowCloseButtonHint)
     , m_display(display)
     , m_sound(sound)
-    , m_protocol(design.kind, session.clock, waitTimer, *this, table, session.run, recorder)
+    , m_protocol(design.kind, session.clock, waitTimer, *this, table, session.run, recorder,
+                 QGuiApplication::styleHints()->mouseDoubleClickInterval())
     , m_buttonBottomGap(design.buttonBottomGap)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    // For the timing bench: how late each wait ended, one line per stimulus.
+    // For the timing bench and the end-to-end tests: each wait, its stimulus
+    // and its press.
     m_tracePath = qEnvironmentVariable("MILTOA_TIMING_TRACE");
     setWindowTitle(StimulusName(design.kind));
     setFont(UiFont(FontGothicP, 12));
@@ -48,6 +52,16 @@ TrialWindow::TrialWindow(const TrialDesign &design, Session &session, RunTable &
         + tr(
             "\nすばやく左クリックしてください。\n５回、反応速度を測定します。\n\nでは、[Start !]ボタンを押して、始めましょう。"));
 
+    progress = new QLabel(this);
+    progress->setObjectName(QStringLiteral("progress"));
+    progress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    progress->setWordWrap(true);
+    progress->setFont(instructions->font());
+    progress->setPalette(pal);
+    // A press on it is a press on the picture beneath.
+    progress->setAttribute(Qt::WA_TransparentForMouseEvents);
+    progress->hide();
+
     startButton = new QPushButton(QStringLiteral("Start !"), this);
     startButton->setObjectName(QStringLiteral("startButton"));
     startButton->setFont(UiFont(FontGothicP, 35, true));
@@ -64,8 +78,9 @@ TrialWindow::~TrialWindow() = default;
 void TrialWindow::waitElapsed()
 {
     const std::int64_t latenessNs = waitTimer.finishWait();
-    // The trace line is written only after the stimulus is out.
+    // The trace lines are written only after the stimulus is out.
     m_protocol.waitElapsed();
+    trace("wait-ms", m_protocol.scheduledWaitMs());
     trace("wait-late-ns", latenessNs);
 }
 
@@ -127,6 +142,7 @@ void TrialWindow::layoutControls()
     startButton->move((outerWidth - startButton->width()) / 2,
                       height() - m_buttonBottomGap - startButton->height());
     instructions->move((outerWidth - instructions->width()) / 2, instructions->y());
+    progress->setGeometry(ProgressRect(outerSize(), size()));
 }
 
 void TrialWindow::hideInstructions()
@@ -151,6 +167,12 @@ void TrialWindow::showFalseStart()
 {
     FalseStartDialog dialog(m_sound, FalseStartSound(m_protocol.kind()), this);
     dialog.exec();
+}
+
+void TrialWindow::showProgress(const QString &text)
+{
+    progress->setText(text);
+    progress->show();
 }
 
 void TrialWindow::bringToFront()

@@ -39,6 +39,7 @@ public:
     StretchedPicture *background = nullptr;
     QLabel *instructions = nullptr;
     QPushButton *startButton = nullptr;
+    QLabel *progress = nullptr; // where the run is, from Start on
     PreciseWaitTimer waitTimer;
 
     RunProtocol &protocol() { return m_protocol; }
@@ -51,6 +52,7 @@ public:
     void playResponseSound() override;
     void showResult(const QString &trialLabel, const QString &timeLabel) override;
     void showFalseStart() override;
+    void showProgress(const QString &text) override;
     void bringToFront() override;
     void closeWindow() override;
 
@@ -74,8 +76,9 @@ protected:
 private:
     void waitElapsed();
     // A line "key value" in the timing trace (MILTOA_TIMING_TRACE), which
-    // the timing bench reads: the waits' lateness, the onsets and the press
-    // stamps the program worked with.
+    // the timing bench and the end-to-end tests read: each wait and its
+    // lateness once the stimulus is out, the onsets and the press stamps the
+    // program worked with.
     void trace(const QByteArray &key, std::int64_t value) const;
 
     QString m_tracePath;

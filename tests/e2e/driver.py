@@ -132,7 +132,10 @@ class Program:
         # no English locale).
         language = ({"LANGUAGE": "en_US:en", "LC_ALL": "en_US.UTF-8"} if english
                     else {"LANGUAGE": "", "LC_ALL": "C.UTF-8"})
-        self.env = {**os.environ, **language, **(env or {})}
+        # Its timing trace says when each stimulus is out: the waits are random.
+        self.env = {**os.environ, "MILTOA_TIMING_TRACE": os.path.join(self.folder, "trace.txt"), **language,
+                    **(env or {})}
+        self.stimuli_seen = 0
         self.english = english
         self.texts = english_texts() if english else {}
         self.proc = None
@@ -146,7 +149,23 @@ class Program:
     def ini(self):
         return os.path.join(self.folder, "miltoa.ini")
 
+    def stimuli(self):
+        """How many stimuli the program has put out: its timing trace writes
+        each wait once its stimulus is out."""
+        try:
+            with open(self.env["MILTOA_TIMING_TRACE"]) as f:
+                return sum(line.startswith("wait-ms ") for line in f)
+        except FileNotFoundError:
+            return 0
+
+    def next_stimulus(self, timeout=15.0):
+        """Waits until the program has put out one more stimulus than when this
+        was last asked (or the program started)."""
+        wait_for(lambda: self.stimuli() > self.stimuli_seen, timeout, 0.02, "the next stimulus")
+        self.stimuli_seen += 1
+
     def start(self):
+        self.stimuli_seen = self.stimuli()
         self.proc = subprocess.Popen([self.exe], env=self.env, cwd=self.folder,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return self.proc
@@ -166,6 +185,11 @@ class Program:
     def click(self, wid, x, y, button=1):
         xdotool("mousemove", "--window", wid, x, y)
         xdotool("click", button)
+
+    def double_click(self, wid, x, y, button=1):
+        """Two clicks 120 ms apart: a double click on any desktop."""
+        xdotool("mousemove", "--window", wid, x, y)
+        xdotool("click", "--repeat", 2, "--delay", 120, button)
 
     def type_text(self, text):
         xdotool("type", "--delay", 30, text)

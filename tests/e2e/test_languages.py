@@ -13,9 +13,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from driver import (Program, delivered_records, find_windows, overview_figures, overview_rows,  # noqa: E402
                     results_table_cells, wait_for, window_geometry)
-from test_runs import WAITS  # noqa: E402
 
-# A press this long after the stimulus is due: a valid trial (100 to 1000 ms)
+# A press this long after the stimulus is out: a valid trial (100 to 1000 ms)
 # with room for a busy machine.
 PRESS_AFTER_S = 0.3
 
@@ -38,8 +37,9 @@ class Languages(unittest.TestCase):
         x, y, w, h = window_geometry(window)
         p.click(window, w // 2, h - 63 - 32)
         result_name = p.text("TrialResultDialog", "反応した秒数")
-        for wait in WAITS[:5]:
-            time.sleep(wait / 1000 + PRESS_AFTER_S)
+        for _ in range(5):
+            p.next_stimulus()
+            time.sleep(PRESS_AFTER_S)
             p.click(window, w // 2, h // 2, button=3)
             result = p.wait_window(result_name)
             time.sleep(0.1)

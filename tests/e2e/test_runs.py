@@ -15,8 +15,6 @@ sys.path.insert(0, os.path.dirname(__file__))
 from driver import (Program, close_window, delivered_records, find_windows, results_table_cells,  # noqa: E402
                     time_text_ms, wait_for, window_geometry)
 
-# The waits after every start of the program, in ms.
-WAITS = [2000, 2060, 3720, 2400, 2540, 3340, 2630, 2320, 2740, 2850]
 TIME_TEXT = re.compile(r"^(\d+秒　)?\d+m秒$")
 
 
@@ -29,17 +27,18 @@ class Runs(unittest.TestCase):
     def tearDown(self):
         self.program.remove()
 
-    def run_trials(self, title, command_y, name, waits):
+    def run_trials(self, title, command_y, name):
         p = self.program
         p.click(title, 160, command_y)
         window = p.wait_window(name)
         wait_for(lambda: window_geometry(window)[2] > 1000, what="the trial window maximised")
         x, y, w, h = window_geometry(window)
         p.click(window, w // 2, h - 63 - 32 if name == "光の刺激" else h - 53 - 32)
-        for wait in waits:
+        for _ in range(5):
             # Well after the bird call (277 ms), so that the call and the response
             # sound are two bursts for the recording below.
-            time.sleep(wait / 1000 + 0.6)
+            p.next_stimulus()
+            time.sleep(0.6)
             p.click(window, w // 2, h // 2, button=3 if name == "光の刺激" else 1)
             result = p.wait_window("反応した秒数")
             time.sleep(0.1)
@@ -51,14 +50,14 @@ class Runs(unittest.TestCase):
         p = self.program
         title = p.start_identified()
 
-        self.run_trials(title, 26, "光の刺激", WAITS[:5])
+        self.run_trials(title, 26, "光の刺激")
         recorded = os.path.join(p.folder, "recorded.raw")
         with open(recorded, "wb") as out:
             recording = subprocess.Popen(
                 ["parec", "-d", "out.monitor", "--raw", "--format=s16le", "--rate=48000", "--channels=1",
                  "--latency-msec=20"], stdout=out)
             try:
-                self.run_trials(title, 74, "音の刺激", WAITS[5:])
+                self.run_trials(title, 74, "音の刺激")
             finally:
                 recording.terminate()
                 recording.wait()
@@ -112,6 +111,42 @@ class Runs(unittest.TestCase):
             else:
                 quiet += 1
         self.assertGreaterEqual(bursts, 10, f"bird calls and responses reached the sound server ({bursts} bursts, {len(samples)} samples)")
+
+    def test_double_clicks_on_start_and_ok_are_single_clicks(self):
+        """A pupil double-clicks "Start !" and the result window's OK: each second
+        click lands on the trial window as its wait begins, and the run goes on
+        without a false start."""
+        p = self.program
+        title = p.start_identified()
+        p.click(title, 160, 26)
+        window = p.wait_window("光の刺激")
+        wait_for(lambda: window_geometry(window)[2] > 1000, what="the trial window maximised")
+        x, y, w, h = window_geometry(window)
+        time.sleep(0.3)
+        p.double_click(window, w // 2, h - 63 - 32)
+        for trial in range(5):
+            p.next_stimulus()
+            time.sleep(0.3)
+            p.click(window, w // 2, h // 2)
+            result = p.wait_window("反応した秒数")
+            time.sleep(0.1)
+            # The fifth OK closes the run: a second click there would fall on the title window.
+            if trial < 4:
+                p.double_click(result, 56 + 37, 88 + 12)
+            else:
+                p.click(result, 56 + 37, 88 + 12)
+            wait_for(lambda: not find_windows("反応した秒数"), what="the result window closed")
+        p.wait_window("ミルトア")
+        self.assertEqual(find_windows("光の刺激"), [])
+
+        cells = results_table_cells()
+        for text in cells[1][1:7]:
+            self.assertRegex(text, TIME_TEXT)
+        lines = delivered_records(p.folder, 2)[3:].decode("utf-8").split("\r\n")
+        header, row = lines[0].split(","), lines[1].split(",")
+        self.assertEqual(row[header.index("結果")], "完了")
+        self.assertEqual(row[header.index("フライング回数")], "0")
+        self.assertEqual(p.stimuli(), 5)
 
 
 if __name__ == "__main__":

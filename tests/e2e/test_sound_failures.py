@@ -306,8 +306,9 @@ class PipeWireWithoutOutput(unittest.TestCase):
         x, y, w, h = window_geometry(window)
         time.sleep(0.3)
         p.click(window, w // 2, h - 63 - 32)
-        for wait in (2000, 2060, 3720, 2400, 2540):
-            time.sleep(wait / 1000 + 0.6)
+        for _ in range(5):
+            p.next_stimulus(30)
+            time.sleep(0.6)
             p.click(window, w // 2, h // 2, button=3)
             result = p.wait_window("反応した秒数", 30)
             time.sleep(0.1)

@@ -18,7 +18,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from driver import Program, app_accessible, results_table_cells, time_text_ms, wait_for, walk  # noqa: E402
 
-WAITS = [2000, 2060, 3720, 2400, 2540]
+TRIALS = 5
 TIME_TEXT = re.compile(r"^(\d+秒　)?\d+m秒$")
 SCREEN = (1280, 1024)
 TITLE_SIZE = (350, 248)
@@ -189,8 +189,9 @@ class NativeWayland(unittest.TestCase):
             self.fail("the title window's 光の刺激 did not open the trial window")
         time.sleep(1.0)
         press_button(trial, "Start !")
-        for wait in WAITS:
-            time.sleep(wait / 1000 + 0.6)
+        for _ in range(TRIALS):
+            p.next_stimulus()
+            time.sleep(0.6)
             # The trial window fills the screen.
             self.input.click(SCREEN[0] // 2, SCREEN[1] // 2)
             result = wait_window("反応した秒数")
@@ -212,7 +213,7 @@ class NativeWayland(unittest.TestCase):
             log = f.read()
         self.assertIn("miltoa.timing: chosen: Wayland presentation feedback\n", log)
         self.assertNotIn("from the clock", log)
-        self.assertEqual(log.count("frame presented"), len(WAITS), log)
+        self.assertEqual(log.count("frame presented"), TRIALS, log)
 
 
 if __name__ == "__main__":

@@ -26,12 +26,15 @@ protected:
     void SetUp() override
     {
         run.currentRow = 1;
+        run.waits.setState(0); // the waits 2000, 2060, 3720, 2400, 2540 ms
         view.clock = &clock;
+        timer.clock = &clock;
         open();
     }
     void open()
     {
-        protocol = std::make_unique<RunProtocol>(GetParam(), clock, timer, view, table, run, recorder);
+        protocol = std::make_unique<RunProtocol>(GetParam(), clock, timer, view, table, run, recorder,
+                                                 doubleClickMs);
         view.protocol = protocol.get();
         protocol->create();
     }
@@ -52,6 +55,9 @@ protected:
     FakeRunTable table{run};
     FakeTrialView view;
     FakeRunRecorder recorder;
+    // Most presses here come at the very moment their wait began: no double
+    // click is filtered unless a test sets the desktop's interval.
+    int doubleClickMs = 0;
     std::unique_ptr<RunProtocol> protocol;
 };
 
@@ -116,6 +122,88 @@ TEST_P(Protocol, APressStampedBeforeTheOnsetIsAFalseStart)
     EXPECT_EQ(view.results, QStringList{QStringLiteral("第１回目 0m秒")});
 }
 
+TEST_P(Protocol, AFalseStartAfterTheOnsetWithdrawsTheStimulus)
+{
+    // The press was stamped in the wait and handled after the stimulus came
+    // out: the stimulus goes before the warning, and the next wait begins
+    // without it.
+    protocol->start();
+    view.onsetNs = 5'000'000'000;
+    protocol->waitElapsed();
+    view.log.clear();
+    protocol->press(5'000'000'000 - 3'000'000);
+    EXPECT_EQ(view.log, (std::vector<std::string>{"withdraw", "flying", "front"}));
+    EXPECT_EQ(protocol->state(), TrialState::Waiting);
+}
+
+// A double click on Start or on the result window's OK: its second click
+// lands on the trial window in the wait the first one began. Within the
+// desktop's double-click interval of the wait's start (by the press's own
+// time) a press is no response at all; later in the wait it is a false start,
+// as is any press in a wait that a false start's window began.
+TEST_P(Protocol, TheSecondClickOfADoubleClickIsNoFalseStart)
+{
+    doubleClickMs = 400;
+    enum Began { AtStart, AtOk, AfterAFalseStart };
+    const struct {
+        const char *what;
+        Began began;        // what began the wait
+        int pressedAfterMs; // after the wait began
+        bool stamped;       // the display server stamped the press
+        bool falseStart;
+    } cases[] = {
+        {"Start, a quick second click", AtStart, 150, false, false},
+        {"Start, stamped just inside the interval", AtStart, 399, true, false},
+        {"Start, stamped before the wait began, handled after", AtStart, -30, true, false},
+        {"Start, stamped at the interval's end", AtStart, 400, true, true},
+        {"OK, a quick second click", AtOk, 200, false, false},
+        {"OK, stamped just inside the interval, handled late", AtOk, 399, true, false},
+        {"OK, a press later in the wait", AtOk, 1000, false, true},
+        {"OK, stamped later in the wait", AtOk, 700, true, true},
+        {"a false start's window, a quick press", AfterAFalseStart, 150, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        protocol->start();
+        if (c.began == AtOk) {
+            protocol->waitElapsed();
+            clock.ms += 250;
+            protocol->press(); // the result window's OK begins the next wait
+        } else if (c.began == AfterAFalseStart) {
+            clock.ms += 1000;
+            protocol->press(); // the false start's window closes, and the next wait begins
+        }
+        view.falseStarts = 0;
+        table.raised = 0;
+        const std::int64_t waitBeganNs = clock.monotonicNs();
+        const size_t waits = timer.intervals.size();
+        if (c.stamped) {
+            clock.ms += std::max(c.pressedAfterMs, 0) + 20; // handled a little later
+            protocol->press(waitBeganNs + std::int64_t(c.pressedAfterMs) * 1'000'000);
+        } else {
+            clock.ms += c.pressedAfterMs;
+            protocol->press();
+        }
+        EXPECT_EQ(view.falseStarts, c.falseStart ? 1 : 0);
+        EXPECT_EQ(table.raised, c.falseStart ? 1 : 0);
+        EXPECT_TRUE(timer.running);
+        // An ignored press leaves the wait as it runs; a false start begins
+        // another.
+        EXPECT_EQ(timer.intervals.size(), waits + (c.falseStart ? 1 : 0));
+        EXPECT_EQ(protocol->state(), TrialState::Waiting);
+        // The wait goes on to its stimulus, and the answer counts.
+        const int before = protocol->count();
+        protocol->waitElapsed();
+        clock.ms += 300;
+        protocol->press();
+        EXPECT_EQ(protocol->count(), c.falseStart ? 1 : before + 1);
+        EXPECT_EQ(view.results.back(), TrialLabel(protocol->count()) + QStringLiteral(" 300m秒"));
+        protocol->closeQuery();
+        clock.ms += 1000;
+    }
+}
+
 TEST_P(Protocol, ThePressIsReadBeforeAnythingElse)
 {
     protocol->start();
@@ -150,6 +238,28 @@ TEST_P(Protocol, FalseStartAfterTwoTrialsStartsTheRunAgain)
     respond(270);
     EXPECT_EQ(view.results.back(), QStringLiteral("第１回目 270m秒"));
     EXPECT_EQ(cell(1), QStringLiteral("270m秒"));
+}
+
+TEST_P(Protocol, EveryWaitSaysWhichTrialComesOrThatTheRunStartsAgain)
+{
+    protocol->start();
+    EXPECT_EQ(view.progress, QStringList{QStringLiteral("１／５回目")});
+    respond(250);
+    respond(260);
+    protocol->press(); // a false start in the third wait
+    protocol->press(); // and another in the wait after it
+    for (int ms : {270, 281, 300, 310})
+        respond(ms);
+    const QString again = QStringLiteral("フライング！　１回目からやり直します。");
+    EXPECT_EQ(
+        view.progress,
+        (QStringList{QStringLiteral("１／５回目"), QStringLiteral("２／５回目"), QStringLiteral("３／５回目"),
+                     again, again, QStringLiteral("２／５回目"), QStringLiteral("３／５回目"),
+                     QStringLiteral("４／５回目"), QStringLiteral("５／５回目")}));
+    // Said when a wait begins, never at the onset or the press.
+    const qsizetype said = view.progress.size();
+    protocol->waitElapsed();
+    EXPECT_EQ(view.progress.size(), said);
 }
 
 TEST_P(Protocol, PressesBeforeStartOnlyBringTheTableForward)
@@ -365,6 +475,18 @@ TEST(Placement, StimulusSquareAndFeedbackWindows)
     EXPECT_EQ(ResultLabelRoom(200), 164);
     EXPECT_EQ(FitPicture({839, 870}, {640, 640}), QSize(617, 640));
     EXPECT_EQ(FitPicture({839, 870}, {1000, 1000}), QSize(839, 870));
+}
+
+TEST(Placement, TheRunsProgressStaysBesideTheStimulus)
+{
+    EXPECT_EQ(ProgressRect({1282, 1050}, {1280, 1024}), QRect(16, 16, 288, 992));
+    for (const QSize client : {QSize(640, 480), QSize(1280, 1000), QSize(1920, 1050), QSize(2560, 1050),
+                               QSize(1024, 1400), QSize(10, 10)}) {
+        const QSize outer = client + QSize(2, 26);
+        const QRect progress = ProgressRect(outer, client);
+        EXPECT_FALSE(progress.intersects(StimulusRect(outer))) << client.width() << 'x' << client.height();
+        EXPECT_TRUE(QRect(QPoint(0, 0), client).contains(progress) || progress.isEmpty());
+    }
 }
 
 TEST(Placement, FontSizeForATextThatMustFit)

@@ -5,10 +5,12 @@
 #include "rules/NumberTexts.h"
 #include "rules/ResponseClock.h"
 #include "rules/RunTimes.h"
+#include "rules/Session.h"
 #include "rules/TextCleaning.h"
 #include "rules/WaitSequence.h"
 
 #include <QDir>
+#include <QSet>
 
 #include <cctype>
 #include <cmath>
@@ -31,11 +33,28 @@ double ReadingAtMs(double msOfDay, int day = 46000)
 TEST(RandomBelow, FirstDrawsAfterStartAndTheirWaits)
 {
     WaitSequence draws;
+    draws.setState(0);
     for (int expected : {0, 6, 172, 40, 54, 134, 63, 32, 74, 85})
         EXPECT_EQ(draws.RandomBelow(200), expected);
     WaitSequence waits;
+    waits.setState(0);
     for (int expected : {2000, 2060, 3720, 2400, 2540, 3340, 2630, 2320, 2740, 2850})
         EXPECT_EQ(waits.NextWaitMs(), expected);
+}
+
+TEST(RandomBelow, EverySessionStartsItsWaitsSomewhereElse)
+{
+    // A class that starts the program on every computer must not learn the
+    // order of the waits: each session draws its first state at random.
+    QSet<std::uint32_t> states;
+    QSet<int> firstWaits;
+    for (int i = 0; i < 10; ++i) {
+        Session session;
+        states.insert(session.run.waits.state());
+        firstWaits.insert(session.run.waits.NextWaitMs());
+    }
+    EXPECT_EQ(states.size(), 10);
+    EXPECT_GT(firstWaits.size(), 1);
 }
 
 TEST(RandomBelow, StaysInRangeForOtherSizes)

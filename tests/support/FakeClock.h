@@ -17,6 +17,9 @@ public:
     {
         return Day + (36'000'000 + monotonicNs / 1e6) / double(MsPerDay);
     }
+    // The fake time now as a stamp on the monotonic clock (readingAt's
+    // inverse), read without counting.
+    std::int64_t monotonicNs() const { return std::int64_t((ms - 36'000'000) * 1e6); }
     double ms = 36'000'000; // 10:00
     int reads = 0;
 };

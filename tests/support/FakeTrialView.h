@@ -36,10 +36,12 @@ public:
     }
     void showFalseStart() override
     {
+        log.push_back("flying");
         ++falseStarts;
         if (duringModal)
             duringModal();
     }
+    void showProgress(const QString &text) override { progress.push_back(text); }
     void bringToFront() override { log.push_back("front"); }
     void closeWindow() override
     {
@@ -50,6 +52,7 @@ public:
     RunProtocol *protocol = nullptr;
     std::vector<std::string> log;
     QStringList results;
+    QStringList progress; // what each wait said
     int falseStarts = 0;
     int closes = 0;
     int readsAtPresent = -1;

@@ -37,6 +37,7 @@
 #include "trials/TigerPicture.h"
 #include "trials/TrialResultDialog.h"
 
+#include "DoubleClickInterval.h"
 #include "FakeMessageBoxes.h"
 #include "FakeRunRecorder.h"
 #include "FakeSoundCues.h"
@@ -237,6 +238,7 @@ TEST_F(EnglishWindows, TheTitleMenuTheSubjectDialogAndTheirMessages)
 
 TEST_F(EnglishWindows, ALightRunItsResultItsFalseStartAndTheTable)
 {
+    const DoubleClickInterval pressesAtOnce{0}; // the false start comes as its wait begins
     session.run.currentRow = 1;
     session.subject.studentName = pupil;
     ResultsTableWindow table(session);
@@ -246,6 +248,7 @@ TEST_F(EnglishWindows, ALightRunItsResultItsFalseStartAndTheTable)
 
     QTest::mouseClick(w->startButton, Qt::LeftButton);
     ASSERT_TRUE(w->waitTimer.isActive());
+    EXPECT_EQ(JapaneseTexts(w).join(u'|').toStdString(), ""); // the trial to come
     w->waitTimer.endNow();
     QTRY_VERIFY(w->tiger->isVisible());
     QStringList resultTexts;
@@ -270,6 +273,7 @@ TEST_F(EnglishWindows, ALightRunItsResultItsFalseStartAndTheTable)
     QTest::mouseClick(w->background, Qt::MiddleButton);
     ASSERT_TRUE(*flying);
     EXPECT_EQ(falseStartTexts.join(u'|').toStdString(), "");
+    EXPECT_EQ(JapaneseTexts(w).join(u'|').toStdString(), ""); // the run starts again
 
     w->close();
     QTRY_VERIFY(w.isNull());

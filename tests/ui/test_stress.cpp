@@ -9,6 +9,7 @@
 #include "trials/TigerPicture.h"
 #include "trials/TrialResultDialog.h"
 
+#include "DoubleClickInterval.h"
 #include "FakeRunRecorder.h"
 #include "FakeSoundCues.h"
 #include "QtPrinters.h"
@@ -47,6 +48,8 @@ TEST(Stress, AThousandRunsInOneTableWindow)
 // several seconds; the row and the run's times must always agree.
 TEST(Stress, FiftyPressesASecondKeepTheRowConsistent)
 {
+    // Every press counts, also one right after its wait began.
+    const DoubleClickInterval pressesAtOnce{0};
     Session session;
     session.run.currentRow = 1;
     ResultsTableWindow table(session);

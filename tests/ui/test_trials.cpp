@@ -17,6 +17,7 @@
 #include "trials/TigerPicture.h"
 #include "trials/TrialResultDialog.h"
 
+#include "DoubleClickInterval.h"
 #include "FakeRunRecorder.h"
 #include "FakeSoundCues.h"
 
@@ -34,7 +35,11 @@ namespace {
 class Trials : public ::testing::Test
 {
 protected:
-    void SetUp() override { session.run.currentRow = 1; }
+    void SetUp() override
+    {
+        session.run.currentRow = 1;
+        session.run.waits.setState(0); // the waits 2000, 2060, ... ms
+    }
     // Ends the running wait at once.
     static void endWait(TrialWindow *w)
     {
@@ -50,6 +55,9 @@ protected:
         return w;
     }
 
+    // The presses here come as soon as their wait began; the double-click
+    // test sets the desktop's interval itself.
+    const DoubleClickInterval pressesAtOnce{0};
     Session session;
     ResultsTableWindow table{session};
     FakeSoundCues cues;
@@ -107,6 +115,88 @@ TEST_F(Trials, LightRunThroughTheWindow)
     QTRY_VERIFY(w.isNull()); // the window deletes itself
 }
 
+TEST_F(Trials, AFalseStartHandledAfterTheTigerCameTakesTheTigerAway)
+{
+    QPointer<LightTrialWindow> w = open<LightTrialWindow>();
+    QTest::mouseClick(w->startButton, Qt::LeftButton);
+    // Stamped in the wait, its event handled only once the tiger is out.
+    const std::int64_t pressedNs = MonotonicNs();
+    endWait(w);
+    QTRY_VERIFY(w->tiger->isVisible());
+    auto flying = OnNextModal([&](QWidget *) { EXPECT_FALSE(w->tiger->isVisible()); });
+    w->protocol().press(pressedNs);
+    EXPECT_TRUE(*flying);
+    EXPECT_FALSE(w->tiger->isVisible());
+    EXPECT_TRUE(w->waitTimer.isActive());
+    w->close();
+    QTRY_VERIFY(w.isNull());
+}
+
+TEST_F(Trials, TheSecondClickOfADoubleClickOnStartOrOkIsNoFalseStart)
+{
+    const DoubleClickInterval desktop{1500};
+    QPointer<LightTrialWindow> w = open<LightTrialWindow>();
+    int falseStarts = 0;
+    QTimer watch; // any false-start window closes at once, counted
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto *flying = qobject_cast<FalseStartDialog *>(QApplication::activeModalWidget())) {
+            ++falseStarts;
+            flying->reject();
+        }
+    });
+    watch.start();
+
+    // Start is hidden by the first click; the second lands on the meadow.
+    QTest::mouseClick(w->startButton, Qt::LeftButton);
+    QTest::mouseDClick(w->background, Qt::LeftButton);
+    EXPECT_EQ(falseStarts, 0);
+    EXPECT_EQ(w->waitTimer.scheduledMs(), 2000);
+
+    // The result's OK, double-clicked: its second click is on the meadow too.
+    endWait(w);
+    QTRY_VERIFY(w->tiger->isVisible());
+    auto result = OnNextModal([&](QWidget *modal) {
+        QTest::mouseClick(qobject_cast<TrialResultDialog *>(modal)->okButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->tiger, Qt::LeftButton);
+    ASSERT_TRUE(*result);
+    QTest::mouseDClick(w->background, Qt::LeftButton);
+    EXPECT_EQ(falseStarts, 0);
+    EXPECT_EQ(w->waitTimer.scheduledMs(), 2060);
+    EXPECT_FALSE(cell(1).isEmpty());
+    EXPECT_EQ(w->protocol().count(), 1);
+    w->close();
+    QTRY_VERIFY(w.isNull());
+}
+
+TEST_F(Trials, TheWindowSaysWhichTrialComesBesideTheStimulus)
+{
+    QPointer<LightTrialWindow> w = open<LightTrialWindow>();
+    EXPECT_FALSE(w->progress->isVisible());
+    QTest::mouseClick(w->startButton, Qt::LeftButton);
+    EXPECT_TRUE(w->progress->isVisible());
+    EXPECT_EQ(w->progress->text(), QStringLiteral("１／５回目"));
+    EXPECT_FALSE(w->progress->geometry().intersects(w->tiger->geometry()));
+    EXPECT_GE(w->progress->width(), w->progress->sizeHint().width());
+
+    endWait(w);
+    QTRY_VERIFY(w->tiger->isVisible());
+    auto result = OnNextModal([](QWidget *modal) { modal->close(); });
+    // Pressed where the text is: the press is the pupil's answer all the same.
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, w->progress->geometry().center());
+    ASSERT_TRUE(*result);
+    EXPECT_EQ(w->progress->text(), QStringLiteral("２／５回目"));
+
+    auto flying = OnNextModal([](QWidget *) {});
+    QTest::mouseClick(w->background, Qt::LeftButton);
+    ASSERT_TRUE(*flying);
+    EXPECT_EQ(w->progress->text(), QStringLiteral("フライング！　１回目からやり直します。"));
+    EXPECT_TRUE(w->progress->isVisible());
+    w->close();
+    QTRY_VERIFY(w.isNull());
+}
+
 TEST_F(Trials, SoundRunPlaysTheBirdAtOnsetAndTheCrowAtAFalseStart)
 {
     QPointer<SoundTrialWindow> w = open<SoundTrialWindow>();
@@ -140,6 +230,7 @@ TEST_F(Trials, ASoundTrialTheBirdMissedSaysWhyAndGoesOnWhenTheSoundIsBack)
                         QStringLiteral("Connection terminated")};
     endWait(w);
     QTRY_VERIFY(w->instructions->isVisible());
+    EXPECT_FALSE(w->progress->isVisible()); // the reason has the window's word
     EXPECT_TRUE(w->instructions->text().contains(QStringLiteral("鳥の声を再生できませんでした")));
     EXPECT_TRUE(w->instructions->text().contains(QStringLiteral("PulseAudio 16.1：Connection terminated")));
     EXPECT_TRUE(w->startButton->isVisible());
