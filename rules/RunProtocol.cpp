@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 QString StimulusName(StimulusKind kind)
 {
     return kind == StimulusKind::Light ? QCoreApplication::translate("RunProtocol", "光の刺激")
@@ -42,7 +44,7 @@ RunProtocol::RunProtocol(StimulusKind kind, ResponseClock &clock, WaitTimer &tim
     , m_table(table)
     , m_run(run)
     , m_recorder(recorder)
-    , m_doubleClickMs(doubleClickMs)
+    , m_doubleClickMs(std::min(doubleClickMs, MaxDoubleClickMs))
 {
 }
 

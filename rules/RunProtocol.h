@@ -22,6 +22,8 @@
 
 enum class TrialState { Ready, Waiting, Stimulus, Feedback, Closed };
 
+inline constexpr int MaxDoubleClickMs = 1000;
+
 QString StimulusName(StimulusKind kind);
 QString TrialLabel(int trialNumber);
 // What a wait says of the run: the trial it leads to ("３／５回目"), or, after
@@ -39,7 +41,8 @@ public:
     // a double click on Start or on the result's OK falls into the wait that
     // its first click began; within this time of such a wait's start a press
     // is no response (the shortest wait is 2,000 ms: no anticipation comes so
-    // early).
+    // early). A desktop's interval counts for a second at most, so that most of
+    // a wait is left to false starts.
     RunProtocol(StimulusKind kind, ResponseClock &clock, WaitTimer &timer, TrialView &view, RunTable &table,
                 RunState &run, RunRecorder &recorder, int doubleClickMs);
 

@@ -542,7 +542,7 @@ Lines skipped: %1, files not read: %2</translation>
 PDF ファイルにするときは、そのボタンで「%2」を選んでください</source>
         <translation>No printer is set up, so nothing can be printed.
 Add a printer to this computer and choose it with the printer button to the right of the menu (%1).
-For a PDF file, choose "%2" with that button</translation>
+For a PDF file, choose &quot;%2&quot; with that button</translation>
     </message>
 </context>
 <context>
@@ -572,6 +572,17 @@ For a PDF file, choose "%2" with that button</translation>
     <message>
         <source>リタイア</source>
         <translation>Gave up</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1／５回目</source>
+        <translation>
+            <numerusform>Trial %n of 5</numerusform>
+            <numerusform>Trial %n of 5</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>フライング！&#x3000;１回目からやり直します。</source>
+        <translation>False start! Starting again from trial 1.</translation>
     </message>
 </context>
 <context>

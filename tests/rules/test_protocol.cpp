@@ -204,6 +204,21 @@ TEST_P(Protocol, TheSecondClickOfADoubleClickIsNoFalseStart)
     }
 }
 
+// A desktop set to a very slow double click still leaves most of the wait
+// to false starts: the interval counts for a second at most.
+TEST_P(Protocol, AVeryLongDoubleClickIntervalCountsForASecondAtMost)
+{
+    doubleClickMs = 5000;
+    open();
+    protocol->start();
+    clock.ms += 999;
+    protocol->press();
+    EXPECT_EQ(view.falseStarts, 0);
+    clock.ms += 100; // still the same wait, 1,099 ms after its start
+    protocol->press();
+    EXPECT_EQ(view.falseStarts, 1);
+}
+
 TEST_P(Protocol, ThePressIsReadBeforeAnythingElse)
 {
     protocol->start();
