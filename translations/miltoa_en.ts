@@ -582,7 +582,7 @@ For a PDF file, choose &quot;%2&quot; with that button</translation>
     </message>
     <message>
         <source>フライング！&#x3000;１回目からやり直します。</source>
-        <translation>False start! Starting again from trial 1.</translation>
+        <translation>Too soon! Starting again from trial 1.</translation>
     </message>
 </context>
 <context>
