@@ -23,6 +23,16 @@ TimeAxisSpan TimeAxisSpanOf(const std::vector<double> &values)
     return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
 }
 
+double LabelInterval(const TimeAxisSpan &span, double labelWidth, double length)
+{
+    const int steps = int((span.high - span.low) / span.step + 0.5);
+    for (int k = 1; k < steps; ++k) {
+        if ((steps / k + 1) * labelWidth <= length)
+            return k * span.step;
+    }
+    return steps * span.step;
+}
+
 std::vector<double> SidewaysOffsets(const std::vector<double> &values, double closeness, double step,
                                     double limit)
 {

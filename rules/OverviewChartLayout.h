@@ -18,6 +18,10 @@ struct TimeAxisSpan {
     int tickCount() const { return int((high - low) / step + 0.5) + 1; }
 };
 TimeAxisSpan TimeAxisSpanOf(const std::vector<double> &values);
+// The distance between two labels of a horizontal time axis as long as the
+// length: the span's step or a whole number of steps, so that every label,
+// as wide as labelWidth, stands whole beside the next.
+double LabelInterval(const TimeAxisSpan &span, double labelWidth, double length);
 
 // Sideways offsets (within ±limit) for points at the given values, in the
 // values' order: points closer than `closeness` in value are put `step`

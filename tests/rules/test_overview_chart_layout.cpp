@@ -110,4 +110,14 @@ TEST(LegendInRows, ARowIsCentred)
     EXPECT_EQ(places.entries[1].x, 110);
 }
 
+TEST(LabelInterval, EveryLabelStandsWholeBesideTheNext)
+{
+    const TimeAxisSpan span{0, 1000, 200}; // 6 labels
+    const struct {
+        double length, interval;
+    } cases[] = {{300, 200}, {179, 400}, {80, 600}, {20, 1000}};
+    for (const auto &c : cases)
+        EXPECT_EQ(LabelInterval(span, 30, c.length), c.interval) << c.length;
+}
+
 } // namespace
