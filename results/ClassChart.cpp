@@ -98,12 +98,12 @@ void ClassChart::fitLabels()
 {
     if (!m_across || plotArea().width() <= 0)
         return;
-    // Qt cuts a label wider than its share of the axis, padding included.
+    // Qt cuts a label wider than its share of the axis less 4 pixels each
+    // side (and its text's frame, a pixel).
     const QFontMetricsF metrics(m_across->labelsFont());
     const qreal widest = std::max(metrics.horizontalAdvance(QString::number(m_acrossSpan.low)),
                                   metrics.horizontalAdvance(QString::number(m_acrossSpan.high)));
-    const double interval
-        = LabelInterval(m_acrossSpan, widest + metrics.averageCharWidth() * 2, plotArea().width());
+    const double interval = LabelInterval(m_acrossSpan, widest + 10, plotArea().width());
     if (m_across->tickInterval() != interval)
         m_across->setTickInterval(interval);
 }

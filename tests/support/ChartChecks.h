@@ -29,7 +29,6 @@ inline QStringList ShownChartTexts(const QChart &chart)
 
 inline void ExpectNothingCut(const ClassChart &chart)
 {
-    QCoreApplication::sendPostedEvents();
     const QRectF plot = chart.plotArea();
     SCOPED_TRACE(QStringLiteral("chart %1×%2, plot %3×%4")
                      .arg(chart.size().width())
