@@ -12,17 +12,24 @@
 #include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QValueAxis>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
-// The texts Qt draws for the chart (titles, axis labels), as shown.
-inline QStringList ShownChartTexts(const QChart &chart)
+// The texts Qt draws for the chart (titles, axis labels), as shown; only
+// those whose middle lies in the area, if one is given.
+inline QStringList ShownChartTexts(const QChart &chart, const QRectF &area = {})
 {
     QStringList texts;
     for (const QGraphicsItem *item : chart.scene()->items()) {
         const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
-        if (text && text->isVisible() && chart.isAncestorOf(text) && !text->toPlainText().isEmpty())
-            texts << text->toPlainText().replace(QChar::LineSeparator, u' ').replace(u'\n', u' ');
+        if (!text || !text->isVisible() || !chart.isAncestorOf(text) || text->toPlainText().isEmpty())
+            continue;
+        if (!area.isNull() && !area.contains(chart.mapFromScene(text->sceneBoundingRect().center())))
+            continue;
+        texts << text->toPlainText().replace(QChar::LineSeparator, u' ').replace(u'\n', u' ');
     }
     return texts;
 }
@@ -42,6 +49,25 @@ inline void ExpectNothingCut(const ClassChart &chart)
     for (const QAbstractAxis *axis : chart.axes()) {
         if (axis->isVisible() && !axis->titleText().isEmpty())
             EXPECT_TRUE(shown.contains(axis->titleText())) << axis->titleText().toStdString();
+    }
+    // Every label of a time axis under the plot, none left out for want of
+    // room: from its start, a label at each interval.
+    for (const QAbstractAxis *axis : chart.axes(Qt::Horizontal)) {
+        const auto *times = qobject_cast<const QValueAxis *>(axis);
+        if (!times || !times->isVisible() || times->tickType() != QValueAxis::TicksDynamic)
+            continue;
+        QStringList expected;
+        for (double value = times->min(); value <= times->max() + 1e-9; value += times->tickInterval())
+            expected << QString::number(value);
+        // Under the plot and right of the upright axis's labels (whose
+        // lowest stands on the plot's bottom corner).
+        const QRectF under(plot.left() - 2, plot.bottom() + 2, chart.size().width() - plot.left() + 2,
+                           2 * QFontMetricsF(times->labelsFont()).height());
+        QStringList labels = ShownChartTexts(chart, under);
+        labels.removeAll(times->titleText());
+        std::sort(labels.begin(), labels.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(labels, expected);
     }
     // The plot keeps most of the chart's height.
     EXPECT_GE(plot.height(), chart.size().height() * 0.4);
