@@ -1,9 +1,9 @@
 #include "ChartLegend.h"
 
 #include <QFontMetricsF>
-#include <QLineSeries>
 #include <QPainter>
 #include <QScatterSeries>
+#include <QXYSeries>
 
 ChartLegend::ChartLegend(const QFont &font, QGraphicsItem *parent)
     : QGraphicsItem(parent)
@@ -69,8 +69,8 @@ void ChartLegend::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
     for (size_t i = 0; i < m_places.entries.size() && i < m_marks.size(); ++i) {
         const LegendEntryPlace &entry = m_places.entries[i];
         // The mark beside the first line, in the middle of its room.
-        const double markRoom = m_metrics.markWidth - m_metrics.lineHeight / 3;
-        paintMark(*painter, m_marks[i], QPointF(entry.x + markRoom / 2, entry.y + m_metrics.lineHeight / 2));
+        paintMark(*painter, m_marks[i],
+                  QPointF(entry.x + markRoom() / 2, entry.y + m_metrics.lineHeight / 2));
         painter->setPen(Qt::black);
         for (int k = 0; k < entry.lines.size(); ++k)
             painter->drawText(
@@ -80,9 +80,15 @@ void ChartLegend::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
     painter->restore();
 }
 
+double ChartLegend::markRoom() const
+{
+    // The rest of the mark's width parts it from its text.
+    return m_metrics.markWidth - m_metrics.lineHeight / 3;
+}
+
 void ChartLegend::paintMark(QPainter &painter, const Mark &mark, const QPointF &centre) const
 {
-    const double room = m_metrics.markWidth - m_metrics.lineHeight / 3;
+    const double room = markRoom();
     if (mark.shape == Mark::Shape::Line) {
         painter.setPen(mark.pen);
         painter.drawLine(QPointF(centre.x() - room / 2, centre.y()),

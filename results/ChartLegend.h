@@ -11,6 +11,9 @@
 #include <QGraphicsItem>
 #include <QPen>
 
+#include <functional>
+#include <vector>
+
 class QXYSeries;
 
 class ChartLegend : public QGraphicsItem
@@ -38,6 +41,7 @@ private:
         QPen pen;
         double size = 0;
     };
+    double markRoom() const;
     void paintMark(QPainter &painter, const Mark &mark, const QPointF &centre) const;
 
     QFont m_font;
