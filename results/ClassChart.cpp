@@ -1,16 +1,20 @@
 #include "ClassChart.h"
 
+#include "results/ChartLegend.h"
+
 #include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QGraphicsSceneResizeEvent>
-#include <QLegend>
 #include <QTextLayout>
 #include <QValueAxis>
+
+#include <cmath>
 
 namespace {
 
 // The text in lines no wider than the width (at word boundaries, else
-// anywhere, as Japanese breaks), as the chart's rich text shows them.
-QString InLines(const QString &text, const QFont &font, qreal width)
+// anywhere, as Japanese breaks).
+QStringList InLines(const QString &text, const QFont &font, qreal width)
 {
     QTextLayout layout(text, font);
     QTextOption option;
@@ -20,10 +24,19 @@ QString InLines(const QString &text, const QFont &font, qreal width)
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(std::max(width, 1.0));
-        lines << text.mid(line.textStart(), line.textLength()).trimmed().toHtmlEscaped();
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
     }
     layout.endLayout();
-    return lines.join(QStringLiteral("<br>"));
+    return lines;
+}
+
+// The lines as the chart's rich text shows them.
+QString RichLines(const QStringList &lines)
+{
+    QStringList escaped;
+    for (const QString &line : lines)
+        escaped << line.toHtmlEscaped();
+    return escaped.join(QStringLiteral("<br>"));
 }
 
 qreal TextWidth(const QString &text, const QFont &font)
@@ -36,17 +49,23 @@ qreal TextWidth(const QString &text, const QFont &font)
 ClassChart::ClassChart(const QFont &textFont, QGraphicsItem *parent)
     : QChart(parent)
     , m_font(textFont)
+    , m_margins(8, 8, 8, 8)
+    , m_legend(new ChartLegend(textFont, this))
 {
-    legend()->setFont(m_font);
-    legend()->setAlignment(Qt::AlignBottom);
+    // Narrow margins leave the plot room for the time axis's title whole.
+    setMargins(m_margins);
+    legend()->hide();
     QFont title = m_font;
     title.setBold(true);
     setTitleFont(title);
     setBackgroundRoundness(0);
+    connect(this, &QChart::plotAreaChanged, this, &ClassChart::fitLabels);
 }
 
 void ClassChart::clearChart()
 {
+    setLegendEntries({});
+    m_across = nullptr;
     removeAllSeries();
     for (QAbstractAxis *axis : axes()) {
         removeAxis(axis);
@@ -64,7 +83,29 @@ QValueAxis *ClassChart::addTimeAxis(const TimeAxisSpan &span, const QString &tit
     times->setTitleFont(m_font);
     times->setTitleText(title);
     addAxis(times, side);
+    if (side == Qt::AlignBottom) {
+        m_across = times;
+        m_acrossSpan = span;
+        times->setTickType(QValueAxis::TicksDynamic);
+        times->setTickAnchor(span.low);
+        times->setTickInterval(span.step);
+        fitLabels();
+    }
     return times;
+}
+
+void ClassChart::fitLabels()
+{
+    if (!m_across || plotArea().width() <= 0)
+        return;
+    // Qt cuts a label wider than its share of the axis less 4 pixels each
+    // side (and its text's frame, a pixel).
+    const QFontMetricsF metrics(m_across->labelsFont());
+    const qreal widest = std::max(metrics.horizontalAdvance(QString::number(m_acrossSpan.low)),
+                                  metrics.horizontalAdvance(QString::number(m_acrossSpan.high)));
+    const double interval = LabelInterval(m_acrossSpan, widest + 10, plotArea().width());
+    if (m_across->tickInterval() != interval)
+        m_across->setTickInterval(interval);
 }
 
 void ClassChart::setFullTitle(const QString &title)
@@ -77,12 +118,43 @@ void ClassChart::resizeEvent(QGraphicsSceneResizeEvent *event)
 {
     QChart::resizeEvent(event);
     fitTitle();
+    fitLegend();
 }
 
 void ClassChart::fitTitle()
 {
     // Before it has a size the chart holds its title as written.
-    const qreal width = size().width() - margins().left() - margins().right();
-    setTitle(width <= 0 || TextWidth(m_title, titleFont()) <= width ? m_title
-                                                                    : InLines(m_title, titleFont(), width));
+    const qreal width = contentRect().width();
+    setTitle(width <= 0 || TextWidth(m_title, titleFont()) <= width
+                 ? m_title
+                 : RichLines(InLines(m_title, titleFont(), width)));
+}
+
+void ClassChart::setLegendEntries(const std::vector<const QXYSeries *> &series)
+{
+    m_legend->setEntries(series);
+    fitLegend();
+}
+
+QRectF ClassChart::contentRect() const
+{
+    // Qt's layout keeps its contents margins inside the chart's margins.
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    if (layout())
+        layout()->getContentsMargins(&left, &top, &right, &bottom);
+    return QRectF(QPointF(0, 0), size())
+        .adjusted(m_margins.left() + left, m_margins.top() + top, -m_margins.right() - right,
+                  -m_margins.bottom() - bottom);
+}
+
+void ClassChart::fitLegend()
+{
+    const QRectF content = contentRect();
+    m_legend->layOut(content.width(),
+                     [this](const QString &text, double room) { return InLines(text, m_font, room); });
+    const double height = m_legend->places().height;
+    m_legend->setPos(content.left(), content.bottom() - height);
+    // Half a line between the plot's labels and the legend.
+    const int kept = height > 0 ? int(std::ceil(height + m_legend->metrics().lineHeight / 2)) : 0;
+    setMargins(m_margins + QMargins(0, 0, 0, kept));
 }

@@ -3,8 +3,6 @@
 #include <QBarCategoryAxis>
 #include <QBoxPlotSeries>
 #include <QBoxSet>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QScatterSeries>
 #include <QValueAxis>
 
@@ -112,10 +110,8 @@ void OverviewChart::showFigures(const std::vector<PupilSummary> &pupils, const C
         series->attachAxis(times);
     }
     // The boxes are named by the axis; the legend explains the marks.
-    for (QLegendMarker *marker : legend()->markers(boxes))
-        marker->setVisible(false);
-    if (outliers->count() == 0) {
-        for (QLegendMarker *marker : legend()->markers(outliers))
-            marker->setVisible(false);
-    }
+    if (outliers->count() == 0)
+        setLegendEntries({points, means});
+    else
+        setLegendEntries({points, outliers, means});
 }

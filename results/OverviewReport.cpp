@@ -53,7 +53,10 @@ void OverviewReport::drawChart(QPainter &painter, int dpiX, int dpiY, ReportChar
     QGraphicsScene &scene = which == ReportChart::Spread ? m_spreadScene : m_pairsScene;
     const QSizeF size(area.width() * ChartDpi / dpiX, area.height() * ChartDpi / dpiY);
     chart->setGeometry(QRectF(QPointF(0, 0), size));
-    // The title and legend fitted to this size are laid out before drawing.
+    // The title and legend fitted to this size are laid out before drawing;
+    // then the time axis's labels, spaced for the plot that layout made, are
+    // laid out again.
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     scene.setSceneRect(chart->geometry());
     painter.save();

@@ -22,6 +22,9 @@ public:
     OverviewReport &operator=(const OverviewReport &) = delete;
 
     const ClassReport &contents() const { return m_contents; }
+    // The charts as last drawn, at their size on the page.
+    const OverviewChart &spreadChart() const { return *m_spread; }
+    const PairChart &pairsChart() const { return *m_pairs; }
     // Paints every page on the printer; false when it cannot be painted on.
     bool print(QPrinter &printer);
     // Draws the layout on a canvas that paints through the painter (whose

@@ -50,4 +50,5 @@ void PairChart::showPairs(const std::vector<PupilSummary> &pupils)
         series->attachAxis(light);
         series->attachAxis(sound);
     }
+    setLegendEntries({same, soundFaster, notFaster});
 }

@@ -23,6 +23,16 @@ TimeAxisSpan TimeAxisSpanOf(const std::vector<double> &values)
     return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
 }
 
+double LabelInterval(const TimeAxisSpan &span, double labelWidth, double length)
+{
+    const int steps = int((span.high - span.low) / span.step + 0.5);
+    for (int k = 1; k < steps; ++k) {
+        if ((steps / k + 1) * labelWidth <= length)
+            return k * span.step;
+    }
+    return steps * span.step;
+}
+
 std::vector<double> SidewaysOffsets(const std::vector<double> &values, double closeness, double step,
                                     double limit)
 {
@@ -59,4 +69,50 @@ std::vector<double> SidewaysOffsets(const std::vector<double> &values, double cl
         placed.push_back(index);
     }
     return offsets;
+}
+
+LegendPlaces LegendInRows(const QStringList &texts, double width, const LegendMetrics &metrics,
+                          const std::function<double(const QString &)> &widthOf,
+                          const std::function<QStringList(const QString &, double)> &inLines)
+{
+    LegendPlaces places;
+    for (const QString &text : texts) {
+        LegendEntryPlace entry;
+        entry.textWidth = widthOf(text);
+        entry.lines = QStringList{text};
+        const double room = width - metrics.markWidth;
+        if (width > 0 && entry.textWidth > room) {
+            entry.lines = inLines(text, room);
+            entry.textWidth = 0;
+            for (const QString &line : std::as_const(entry.lines))
+                entry.textWidth = std::max(entry.textWidth, widthOf(line));
+        }
+        places.entries.push_back(entry);
+    }
+    // Rows filled in order; then each moved to the middle.
+    size_t first = 0;
+    double top = 0;
+    while (first < places.entries.size()) {
+        size_t end = first;
+        double x = 0, rowHeight = 0;
+        while (end < places.entries.size()) {
+            LegendEntryPlace &entry = places.entries[end];
+            const double left = end == first ? 0 : x + metrics.entryGap;
+            const double right = left + metrics.markWidth + entry.textWidth;
+            if (end > first && width > 0 && right > width)
+                break;
+            entry.x = left;
+            entry.y = top;
+            x = right;
+            rowHeight = std::max(rowHeight, double(entry.lines.size()) * metrics.lineHeight);
+            ++end;
+        }
+        const double shift = width > x ? (width - x) / 2 : 0;
+        for (size_t i = first; i < end; ++i)
+            places.entries[i].x += shift;
+        top += rowHeight + metrics.rowGap;
+        first = end;
+    }
+    places.height = places.entries.empty() ? 0 : top - metrics.rowGap;
+    return places;
 }

@@ -2,9 +2,9 @@
 pupils in the results folder, the overview, its print preview, the print
 dialog and the PDF queue. The PDF the print server was given (its spooled
 copy of the job) has in its text the report's heading, the light-versus-
-sound sentence and every pupil's name; the PDF printer's output is not
-blank. (That output's own text cannot be read: the queue's PostScript
-filters turn the fonts into pictures.)"""
+sound sentence, every pupil's name and the charts' titles and legends;
+the PDF printer's output is not blank. (That output's own text cannot be
+read: the queue's PostScript filters turn the fonts into pictures.)"""
 
 import glob
 import os
@@ -132,6 +132,10 @@ class OverviewPrint(unittest.TestCase):
         self.assertIn("1000ms超（見ていなかった）1回", text)
         for name in names:
             self.assertIn(name, text)
+        # The charts' titles and every legend entry, whole.
+        for chart_text in ["光と音の反応時間（ひとりひとりの中央値）", "ひとりひとりの光と音", "ひとりひとり",
+                           "クラスの平均", "光＝音", "音が速い", "光が速い・同じ"]:
+            self.assertIn(chart_text, text)
         # The PDF printer made its PDF of the job, with the pages drawn.
         self.assertLess(first_page_of_new_pdf(self.pdf_dir, self.before, p.folder, timeout=90), 0.99)
         # Printing keeps the overview open.

@@ -14,7 +14,9 @@
 #include "common/PlainDisplayTiming.h"
 #include "results/ClassOverviewWindow.h"
 #include "results/OverviewChart.h"
+#include "results/OverviewReport.h"
 #include "results/PainterCanvas.h"
+#include "results/PairChart.h"
 #include "results/ResultsPrinter.h"
 #include "results/ResultsTableWindow.h"
 #include "rules/FolderPath.h"
@@ -37,6 +39,7 @@
 #include "trials/TigerPicture.h"
 #include "trials/TrialResultDialog.h"
 
+#include "ChartChecks.h"
 #include "DoubleClickInterval.h"
 #include "FakeMessageBoxes.h"
 #include "FakeRunRecorder.h"
@@ -492,6 +495,68 @@ TEST(EnglishCharts, ATitleTooWideForItsChartIsBrokenIntoLinesNotCut)
         EXPECT_EQ(words.join(u' '), chart.fullTitle());
         scene.removeItem(&chart);
     }
+}
+
+// Charts whose every text is long in English: an outlier in the legend,
+// pupils faster to light and to sound.
+ClassReport EnglishClass()
+{
+    ClassReport report{{}, QDate(2026, 12, 1), QDate(2026, 12, 14), QDate(2026, 12, 15), {}, {}};
+    for (int i = 1; i <= 30; ++i) {
+        PupilSummary one;
+        one.gradeText = ListedGrades[i % 3];
+        one.studentNo = 1200 + i;
+        one.name = QStringLiteral("Pupil %1").arg(i);
+        one.lightBest = one.lightFigure = i == 30 ? 900 : 250 + i;
+        one.soundBest = one.soundFigure = 240 + 2 * (i % 20);
+        one.runs = 2;
+        report.pupils.push_back(one);
+    }
+    report.figures = FiguresOf(report.pupils);
+    return report;
+}
+
+TEST_F(EnglishWindows, NothingOfTheClassReportsChartsIsCut)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setOutputFileName(scratch.filePath(QStringLiteral("class.pdf")));
+    OverviewReport report(EnglishClass());
+    ASSERT_TRUE(report.print(printer));
+    QFile::remove("/tmp/ov2_en.pdf");
+    EXPECT_EQ(report.spreadChart().chartLegend().texts(),
+              (QStringList{QStringLiteral("Pupils"), QStringLiteral("Outliers (far from the box)"),
+                           QStringLiteral("Class mean")}));
+    for (const ClassChart *chart : {static_cast<const ClassChart *>(&report.spreadChart()),
+                                    static_cast<const ClassChart *>(&report.pairsChart())})
+        ExpectNothingCut(*chart);
+}
+
+TEST_F(EnglishWindows, NothingOfTheClassOverviewsChartsIsCutAtItsSmallestSize)
+{
+    const QString folder = scratch.filePath(QStringLiteral("results"));
+    for (const PupilSummary &pupil : EnglishClass().pupils) {
+        for (const auto &[kind, figure] : {std::pair{StimulusKind::Light, *pupil.lightFigure},
+                                           std::pair{StimulusKind::Sound, *pupil.soundFigure}}) {
+            const RunRecord run{QDateTime(QDate(2026, 12, 14), QTime(10, 0)),
+                                {pupil.gradeText, pupil.studentNo, pupil.name},
+                                {kind, {figure, figure, figure, figure, figure}, 5, true, 0},
+                                QStringLiteral("PC-07"),
+                                QStringLiteral("Ver 0.5"),
+                                RunId()};
+            ASSERT_EQ(AppendRunRecord(folder, run), QString());
+        }
+    }
+    ResultsPrinter printer;
+    ClassOverviewWindow overview(folder, printer, boxes);
+    overview.show();
+    QTRY_VERIFY_WITH_TIMEOUT(overview.isLoaded(), 30000);
+    overview.resize(1, 1);
+    QCoreApplication::processEvents();
+    for (const ClassChart *chart : {static_cast<const ClassChart *>(overview.overviewChart),
+                                    static_cast<const ClassChart *>(overview.pairChart)})
+        ExpectNothingCut(*chart);
 }
 
 TEST_F(EnglishWindows, TheHelpCommandShowsTheEnglishPage)

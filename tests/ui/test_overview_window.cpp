@@ -12,6 +12,7 @@
 #include "rules/RunRecord.h"
 #include "rules/TextCleaning.h"
 
+#include "ChartChecks.h"
 #include "FakeMessageBoxes.h"
 #include "ModalHelpers.h"
 #include "QtPrinters.h"
@@ -22,8 +23,6 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QListWidget>
 #include <QPointer>
 #include <QPrinterInfo>
@@ -143,24 +142,47 @@ TEST(OverviewWindow, ShowsValidFiguresTheCountsLeftOutAndTheLightVersusSoundSent
     EXPECT_TRUE(header.contains(QStringLiteral("中央値")) && header.contains(QStringLiteral("ms")))
         << header.toStdString();
 
-    // The mean is explained in the legend, and no chart text is smaller than
-    // the table's.
-    QStringList legend;
-    for (QLegendMarker *marker : overview.overviewChart->legend()->markers()) {
-        if (marker->isVisible())
-            legend << marker->label();
-    }
-    EXPECT_TRUE(legend.contains(QStringLiteral("クラスの平均"))) << legend.join(u',').toStdString();
+    // The mean is explained in the legend (the marks, not the boxes the axis
+    // names; no outliers here), and no chart text is smaller than the
+    // table's. The legend is the chart's own, set with the figures: Qt's
+    // hid its marks until its layout ran later, and a look in between found
+    // none.
+    EXPECT_EQ(overview.overviewChart->chartLegend().texts(),
+              (QStringList{QStringLiteral("ひとりひとり"), QStringLiteral("クラスの平均")}));
     const int tableText = QFontInfo(overview.pupilTable->font()).pixelSize();
-    for (QChart *chart :
-         {static_cast<QChart *>(overview.overviewChart), static_cast<QChart *>(overview.pairChart)}) {
+    for (ClassChart *chart :
+         {static_cast<ClassChart *>(overview.overviewChart), static_cast<ClassChart *>(overview.pairChart)}) {
         EXPECT_GE(QFontInfo(chart->titleFont()).pixelSize(), tableText);
-        EXPECT_GE(QFontInfo(chart->legend()->font()).pixelSize(), tableText);
+        EXPECT_GE(QFontInfo(chart->chartLegend().font()).pixelSize(), tableText);
         for (QAbstractAxis *axis : chart->axes()) {
             if (axis->isVisible())
                 EXPECT_GE(QFontInfo(axis->labelsFont()).pixelSize(), tableText);
         }
     }
+}
+
+// The charts at the window's smallest size, with an outlier in the legend:
+// every title, label and legend entry whole.
+TEST(OverviewWindow, NothingOfTheChartsIsCutAtTheSmallestSize)
+{
+    QTemporaryDir folder;
+    const QString path = folder.path();
+    for (int i = 1; i <= 12; ++i) {
+        const int light = i == 12 ? 900 : 250 + 5 * i, sound = 240 + 3 * i;
+        Record(path, "２年", 1200 + i, "山田", StimulusKind::Light, {light, light, light, light, light});
+        Record(path, "２年", 1200 + i, "山田", StimulusKind::Sound, {sound, sound, sound, sound, sound});
+    }
+    ResultsPrinter printer;
+    FakeMessageBoxes boxes;
+    ClassOverviewWindow overview(path, printer, boxes);
+    overview.show();
+    WaitLoaded(overview);
+    overview.resize(1, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(overview.overviewChart->chartLegend().texts().size(), 3);
+    for (const ClassChart *chart : {static_cast<const ClassChart *>(overview.overviewChart),
+                                    static_cast<const ClassChart *>(overview.pairChart)})
+        ExpectNothingCut(*chart);
 }
 
 // The names in the order the CSV file lists them.

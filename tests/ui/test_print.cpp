@@ -1,7 +1,9 @@
 // Printing through Qt: a PDF file from the real layout and painter, and the
 // no-printer error.
 
+#include "results/OverviewChart.h"
 #include "results/OverviewReport.h"
+#include "results/PairChart.h"
 #include "results/ResultsPrinter.h"
 #include "rules/AppError.h"
 #include "rules/NumberTexts.h"
@@ -11,6 +13,7 @@
 #include "rules/RunTimes.h"
 #include "rules/Session.h"
 
+#include "ChartChecks.h"
 #include "MeasuringCanvas.h"
 #include "QtPrinters.h"
 
@@ -196,6 +199,10 @@ TEST(Print, TheClassOverviewOnPdfHasItsHeadingSentenceAndEveryPupil)
         EXPECT_GE(t.x, 0) << t.text.toStdString();
         EXPECT_LE(t.x + t.width, printer.width()) << t.text.toStdString();
     }
+    // The charts as drawn for the page: nothing of them cut.
+    for (const ClassChart *chart : {static_cast<const ClassChart *>(&report.spreadChart()),
+                                    static_cast<const ClassChart *>(&report.pairsChart())})
+        ExpectNothingCut(*chart);
 
     QProcess extract;
     extract.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
