@@ -39,16 +39,6 @@ QString RunId()
     return QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), RunIdDigits, 16, QChar(u'0'));
 }
 
-QString RunIdOfLine(QByteArrayView line)
-{
-    if (!line.endsWith("\r\n") || line.size() < RunIdDigits + 3)
-        return {};
-    const QString id = QString::fromLatin1(line.sliced(line.size() - 2 - RunIdDigits, RunIdDigits));
-    if (line[line.size() - 3 - RunIdDigits] != ',' || !IsRunId(id))
-        return {};
-    return id;
-}
-
 bool IsRunId(QStringView text)
 {
     return text.size() == RunIdDigits && std::all_of(text.begin(), text.end(), [](QChar c) {
@@ -82,11 +72,7 @@ QString RunRecordLine(const RunRecord &record)
 
 QString RunRecordFileName(const QDate &date, const QString &computer, const QString &suffix)
 {
-    QString safe = computer.isEmpty() ? QStringLiteral("computer") : computer;
-    for (QChar &c : safe) {
-        if (c.unicode() < 32 || QStringView(u"/\\:*?\"<>|").contains(c))
-            c = u'_';
-    }
+    QString safe = FileNamePart(computer.isEmpty() ? QStringLiteral("computer") : computer);
     if (!suffix.isEmpty())
         safe += u'_' + suffix;
     return RecordFilePrefix + date.toString(QStringLiteral("yyyy-MM-dd")) + u'_' + safe + RecordFileSuffix;

@@ -30,9 +30,6 @@ QString RunRecordHeader();
 QString RunId();
 // Whether the text is a whole run id as RunId() makes them.
 bool IsRunId(QStringView text);
-// The run id at the end of a complete record line (with its CRLF); empty
-// for anything else.
-QString RunIdOfLine(QByteArrayView line);
 // One record as a CSV line with its CRLF.
 QString RunRecordLine(const RunRecord &record);
 // "反応時間_<yyyy-MM-dd>_<computer>.csv", or "…_<computer>_<suffix>.csv", the
