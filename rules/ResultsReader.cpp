@@ -190,8 +190,12 @@ std::optional<RecordedRun> RunOf(const QStringList &record, const Columns &colum
     };
     if (columns.whenAt < 0 || columns.kindAt < 0 || record.size() < columns.count)
         return std::nullopt;
-    if (columns.runIdAt >= 0 && !IsRunId(at(columns.runIdAt).trimmed()))
-        return std::nullopt;
+    std::optional<quint64> runId;
+    if (columns.runIdAt >= 0) {
+        runId = RunIdValue(at(columns.runIdAt).trimmed());
+        if (!runId)
+            return std::nullopt;
+    }
     const auto when = ParseWhen(at(columns.whenAt));
     const QString kind = at(columns.kindAt).trimmed();
     if (!when || !(kind.startsWith(LightWord) || kind.startsWith(SoundWord)))
@@ -202,8 +206,7 @@ std::optional<RecordedRun> RunOf(const QStringList &record, const Columns &colum
     run.gradeText = CsvCellValue(at(columns.gradeAt).trimmed());
     run.name = CsvCellValue(at(columns.nameAt).trimmed());
     run.computer = CsvCellValue(at(columns.computerAt).trimmed());
-    if (columns.runIdAt >= 0)
-        run.runId = at(columns.runIdAt).trimmed();
+    run.runId = runId;
     bool ok = true;
     run.studentNo = ParseCount(at(columns.numberAt), ok).value_or(0);
     int measured = 0;
@@ -428,11 +431,10 @@ ResultsRead ReadResultsFolder(const QString &folder)
             all.unreadableFiles.push_back(std::move(*failure));
     }
     // A copy of a file beside it ("… (コピー).csv"), or a run delivered twice,
-    // holds runs already read: each run id counts once. Records from before
-    // run ids have none and all count.
-    std::unordered_set<QString> seen;
-    std::erase_if(all.runs, [&seen](const RecordedRun &run) {
-        return !run.runId.isEmpty() && !seen.insert(run.runId).second;
-    });
+    // holds runs already read: each run id counts once, the first kept.
+    // Records from before run ids have none and all count.
+    std::unordered_set<quint64> seen;
+    std::erase_if(all.runs,
+                  [&seen](const RecordedRun &run) { return run.runId && !seen.insert(*run.runId).second; });
     return all;
 }

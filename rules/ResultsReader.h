@@ -33,7 +33,7 @@ struct RecordedRun {
     bool completed = false;
     int falseStarts = 0;
     QString computer;
-    QString runId; // empty in records from before run ids
+    std::optional<quint64> runId; // RunIdValue(); none in records from before run ids
 };
 
 enum class ReadFailure {

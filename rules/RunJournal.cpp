@@ -54,9 +54,9 @@ int MakeLocalFolder(RecordStorage &storage, const QString &folder)
 // a last line without its line end may still be in writing.
 std::optional<JournalEntry> EntryOf(const RecordedRun &run, const QByteArray &line, qint64 end)
 {
-    if (run.runId.isEmpty() || !line.endsWith("\r\n"))
+    if (!run.runId || !line.endsWith("\r\n"))
         return std::nullopt;
-    return JournalEntry{run.when.date(), run.runId, line, end};
+    return JournalEntry{run.when.date(), RunIdText(*run.runId), line, end};
 }
 
 const QString JournalName = QStringLiteral("runs.csv");
@@ -282,8 +282,10 @@ std::optional<StorageError> RunJournal::takeFormer() const
         failure && failure != ENOENT)
         return StorageError::at(StorageError::Step::Read, journalPath(), failure);
     QSet<QString> kept;
-    for (const RecordedRun &run : ParseResultsFile(own).runs)
-        kept.insert(run.runId);
+    for (const RecordedRun &run : ParseResultsFile(own).runs) {
+        if (run.runId)
+            kept.insert(RunIdText(*run.runId));
+    }
     QByteArray lines;
     for (const JournalEntry &entry : waiting) {
         if (!kept.contains(entry.runId))

@@ -36,14 +36,22 @@ QString RunRecordHeader()
 
 QString RunId()
 {
-    return QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), RunIdDigits, 16, QChar(u'0'));
+    return RunIdText(QRandomGenerator::system()->generate64());
 }
 
-bool IsRunId(QStringView text)
+QString RunIdText(quint64 value)
 {
-    return text.size() == RunIdDigits && std::all_of(text.begin(), text.end(), [](QChar c) {
-               return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
-           });
+    return QStringLiteral("%1").arg(value, RunIdDigits, 16, QChar(u'0'));
+}
+
+std::optional<quint64> RunIdValue(QStringView text)
+{
+    const bool digits = text.size() == RunIdDigits && std::all_of(text.begin(), text.end(), [](QChar c) {
+                            return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+                        });
+    if (!digits)
+        return std::nullopt;
+    return text.toULongLong(nullptr, 16);
 }
 
 QString RunRecordLine(const RunRecord &record)
