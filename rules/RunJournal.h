@@ -15,7 +15,8 @@
 // A copy on a share that several computers run keeps a data folder per
 // computer beside it; the one journal that earlier versions kept there for
 // all of them (the former folder) is taken by the first computer to move it
-// into its own folder, whose journal then delivers the runs still waiting.
+// into its own folder ("shared-runs.csv", kept as "shared-runs-taken.csv"
+// once its waiting runs are in this journal, which delivers them).
 //
 // The window thread adds runs; the delivery thread reads the ones waiting
 // and marks them delivered. Both only read the object's members.
@@ -66,8 +67,8 @@ public:
     // Every complete run after the delivered mark, in order.
     JournalPending pending() const;
     std::optional<StorageError> markDelivered(qint64 end) const;
-    // Moves the former folder's journal into this one, if it is still
-    // there, and adds the runs it still held to this journal. Of several
+    // Moves the former folder's journal into this journal's folder, if it
+    // is still there, and adds the runs it still held to this journal. Of several
     // computers taking it at once, one gets it; one that ended half way
     // finishes on its next call. Called on the delivery's thread, as the
     // former folder lies on the share.
