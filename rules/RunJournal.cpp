@@ -253,9 +253,11 @@ std::optional<StorageError> RunJournal::takeFormer() const
         if (const int error = MakeLocalFolder(m_storage, m_folder))
             return StorageError::at(StorageError::Step::Folder, m_folder, error);
         // A move is made whole or not at all, so of computers moving it at
-        // once one gets it. Where the file is tells which: a share may fail
-        // the loser's move with another error than ENOENT, and a reply lost
-        // on the network may fail the winner's.
+        // once one gets it. Where the file is tells which, not the answer:
+        // an SMB share through gvfs once said a loser's move was made (1 of
+        // 600 in 300 rounds of three), a share may fail it with another
+        // error than ENOENT, and a reply lost on the network may fail the
+        // winner's.
         const int moved = m_storage.rename(shared, taking);
         state = m_storage.size(taking, size);
         if (state == ENOENT) {
