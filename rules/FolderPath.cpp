@@ -15,3 +15,13 @@ QString AbsoluteFolderPath(const QString &base, const QString &typed)
         return {};
     return QDir::cleanPath(QDir(QDir::fromNativeSeparators(base)).absoluteFilePath(path));
 }
+
+QString FileNamePart(const QString &text)
+{
+    QString part = text;
+    for (QChar &c : part) {
+        if (c.unicode() < 32 || QStringView(u"/\\:*?\"<>|").contains(c))
+            c = u'_';
+    }
+    return part;
+}

@@ -158,3 +158,8 @@ int FileRecordStorage::replace(const QString &path, const QByteArray &bytes)
     }
     return 0;
 }
+
+int FileRecordStorage::rename(const QString &from, const QString &to)
+{
+    return ::rename(Native(from).constData(), Native(to).constData()) == 0 ? 0 : errno;
+}

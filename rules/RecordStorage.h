@@ -26,6 +26,9 @@ public:
     virtual int remove(const QString &path) = 0;
     // Writes a file beside it and renames it over it.
     virtual int replace(const QString &path, const QByteArray &bytes) = 0;
+    // Renames a file in one step, on the same file system; a file already
+    // at `to` is replaced.
+    virtual int rename(const QString &from, const QString &to) = 0;
 };
 
 class FileRecordStorage final : public RecordStorage
@@ -39,4 +42,5 @@ public:
     int createExclusive(const QString &path) override;
     int remove(const QString &path) override;
     int replace(const QString &path, const QByteArray &bytes) override;
+    int rename(const QString &from, const QString &to) override;
 };

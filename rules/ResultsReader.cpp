@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -189,8 +190,12 @@ std::optional<RecordedRun> RunOf(const QStringList &record, const Columns &colum
     };
     if (columns.whenAt < 0 || columns.kindAt < 0 || record.size() < columns.count)
         return std::nullopt;
-    if (columns.runIdAt >= 0 && !IsRunId(at(columns.runIdAt).trimmed()))
-        return std::nullopt;
+    std::optional<quint64> runId;
+    if (columns.runIdAt >= 0) {
+        runId = RunIdValue(at(columns.runIdAt).trimmed());
+        if (!runId)
+            return std::nullopt;
+    }
     const auto when = ParseWhen(at(columns.whenAt));
     const QString kind = at(columns.kindAt).trimmed();
     if (!when || !(kind.startsWith(LightWord) || kind.startsWith(SoundWord)))
@@ -201,6 +206,7 @@ std::optional<RecordedRun> RunOf(const QStringList &record, const Columns &colum
     run.gradeText = CsvCellValue(at(columns.gradeAt).trimmed());
     run.name = CsvCellValue(at(columns.nameAt).trimmed());
     run.computer = CsvCellValue(at(columns.computerAt).trimmed());
+    run.runId = runId;
     bool ok = true;
     run.studentNo = ParseCount(at(columns.numberAt), ok).value_or(0);
     int measured = 0;
@@ -222,12 +228,21 @@ QString DecodeLine(QByteArrayView bytes)
     return utf8.broken ? DecodeText(bytes, TextEncoding::Cp932).text : std::move(utf8.text);
 }
 
-// One file's runs, from its bytes given in slices of any size.
+// One line of a record being read, with where it lies in the file.
+struct OpenLine {
+    QString text;
+    qint64 begin = 0;
+    qint64 end = 0; // just after its line break
+};
+
+// One file's runs, from its bytes given in slices of any size; with each
+// run's place in the file where places is given.
 class ResultsParser
 {
 public:
-    explicit ResultsParser(ResultsRead &read)
+    explicit ResultsParser(ResultsRead &read, std::vector<RecordPlace> *places = nullptr)
         : m_read(read)
+        , m_places(places)
     {
     }
 
@@ -237,8 +252,10 @@ public:
             const qsizetype lineEnd = bytes.indexOf('\n');
             if (lineEnd < 0) {
                 keep(bytes);
+                m_offset += bytes.size();
                 return;
             }
+            m_offset += lineEnd + 1;
             endLine(bytes.first(lineEnd));
             bytes = bytes.sliced(lineEnd + 1);
         }
@@ -273,19 +290,19 @@ private:
             ++m_read.skippedLines;
         } else {
             QByteArrayView bytes = m_pending;
-            if (m_firstLine && bytes.startsWith(Utf8Bom()))
+            if (m_lineBegin == 0 && bytes.startsWith(Utf8Bom()))
                 bytes = bytes.sliced(Utf8Bom().size());
-            addLine(DecodeLine(bytes));
+            addLine({DecodeLine(bytes), m_lineBegin, m_offset});
         }
-        m_firstLine = false;
+        m_lineBegin = m_offset;
         m_overlong = false;
         m_pending.clear();
     }
 
-    void addLine(QString line)
+    void addLine(OpenLine line)
     {
         m_open.push_back(std::move(line));
-        if (m_fields.add(m_open.back()) || m_open.size() == MaxRecordLines)
+        if (m_fields.add(m_open.back().text) || m_open.size() == MaxRecordLines)
             closeRecord();
     }
 
@@ -298,24 +315,24 @@ private:
         const bool open = m_fields.open();
         const QStringList record = m_fields.take();
         if (m_open.size() == 1 || !open) {
-            const bool taken = accept(record);
+            const bool taken = accept(record, {m_open.front().begin, m_open.back().end});
             if (taken || m_open.size() == 1) {
                 m_read.skippedLines += taken ? 0 : 1;
                 m_open.clear();
                 return;
             }
         }
-        std::vector<QString> lines = std::exchange(m_open, {});
+        std::vector<OpenLine> lines = std::exchange(m_open, {});
         CsvFields first;
-        first.add(lines.front());
-        if (!accept(first.take()))
+        first.add(lines.front().text);
+        if (!accept(first.take(), {lines.front().begin, lines.front().end}))
             ++m_read.skippedLines;
         for (size_t i = 1; i < lines.size(); ++i)
             addLine(std::move(lines[i]));
     }
 
     // The header, a blank record or a run; false for a broken record.
-    bool accept(const QStringList &record)
+    bool accept(const QStringList &record, const RecordPlace &place)
     {
         if (IsBlank(record))
             return true;
@@ -327,14 +344,18 @@ private:
         if (!run)
             return false;
         m_read.runs.push_back(std::move(*run));
+        if (m_places)
+            m_places->push_back(place);
         return true;
     }
 
     ResultsRead &m_read;
+    std::vector<RecordPlace> *m_places;
     QByteArray m_pending; // the start of a line that a later slice ends
     bool m_overlong = false;
-    bool m_firstLine = true;
-    std::vector<QString> m_open; // the lines of the record being read
+    qint64 m_offset = 0;          // the bytes fed so far
+    qint64 m_lineBegin = 0;       // where the line being read began
+    std::vector<OpenLine> m_open; // the lines of the record being read
     CsvFields m_fields;
     std::optional<Columns> m_columns;
 };
@@ -380,10 +401,10 @@ std::optional<UnreadableFile> ReadResultsFile(const QFileInfo &info, ResultsRead
 
 } // namespace
 
-ResultsRead ParseResultsFile(QByteArrayView bytes)
+ResultsRead ParseResultsFile(QByteArrayView bytes, std::vector<RecordPlace> *places)
 {
     ResultsRead read;
-    ResultsParser parser(read);
+    ResultsParser parser(read, places);
     parser.feed(bytes);
     parser.finish();
     return read;
@@ -409,5 +430,11 @@ ResultsRead ReadResultsFolder(const QString &folder)
         if (std::optional<UnreadableFile> failure = ReadResultsFile(info, all))
             all.unreadableFiles.push_back(std::move(*failure));
     }
+    // A copy of a file beside it ("… (コピー).csv"), or a run delivered twice,
+    // holds runs already read: each run id counts once, the first kept.
+    // Records from before run ids have none and all count.
+    std::unordered_set<quint64> seen;
+    std::erase_if(all.runs,
+                  [&seen](const RecordedRun &run) { return run.runId && !seen.insert(*run.runId).second; });
     return all;
 }

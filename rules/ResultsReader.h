@@ -33,6 +33,7 @@ struct RecordedRun {
     bool completed = false;
     int falseStarts = 0;
     QString computer;
+    std::optional<quint64> runId; // RunIdValue(); none in records from before run ids
 };
 
 enum class ReadFailure {
@@ -56,8 +57,18 @@ struct ResultsRead {
     std::vector<UnreadableFile> unreadableFiles;
 };
 
-// One results file's content.
-ResultsRead ParseResultsFile(QByteArrayView bytes);
-// Every results file (反応時間_*.csv) in the folder. Runs of a file that
-// failed part way are kept up to the failure.
+// Where a run's record lies in the bytes read: from `begin` to `end`, just
+// after its last line break (the end of the bytes for a last line without
+// one). A record of several lines (a name with a line break) is one place.
+struct RecordPlace {
+    qint64 begin = 0;
+    qint64 end = 0;
+};
+
+// One results file's content; with each run's place, in the same order as
+// the runs, where places is given.
+ResultsRead ParseResultsFile(QByteArrayView bytes, std::vector<RecordPlace> *places = nullptr);
+// Every results file (反応時間_*.csv) in the folder, each run counted once
+// by its run id. Runs of a file that failed part way are kept up to the
+// failure.
 ResultsRead ReadResultsFolder(const QString &folder);

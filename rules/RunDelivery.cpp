@@ -65,6 +65,9 @@ void RunDelivery::deliver()
     if (m_folder.isEmpty())
         return;
     m_retry.stop();
+    // The runs a former shared journal held join this journal first; a
+    // failure there holds up none of this journal's own.
+    const std::optional<StorageError> takeError = m_journal.takeFormer();
     const JournalPending waiting = m_journal.pending();
     std::optional<StorageError> error;
     if (!m_unkept.empty())
@@ -91,6 +94,8 @@ void RunDelivery::deliver()
         if (!error)
             ++delivered;
     }
+    if (!error)
+        error = takeError;
     DeliveryStatus status{int(waiting.entries.size() - delivered + m_unkept.size()),
                           QDir::toNativeSeparators(m_folder), error, error && !m_failing};
     m_failing = error.has_value();

@@ -36,24 +36,22 @@ QString RunRecordHeader()
 
 QString RunId()
 {
-    return QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), RunIdDigits, 16, QChar(u'0'));
+    return RunIdText(QRandomGenerator::system()->generate64());
 }
 
-QString RunIdOfLine(QByteArrayView line)
+QString RunIdText(quint64 value)
 {
-    if (!line.endsWith("\r\n") || line.size() < RunIdDigits + 3)
-        return {};
-    const QString id = QString::fromLatin1(line.sliced(line.size() - 2 - RunIdDigits, RunIdDigits));
-    if (line[line.size() - 3 - RunIdDigits] != ',' || !IsRunId(id))
-        return {};
-    return id;
+    return QStringLiteral("%1").arg(value, RunIdDigits, 16, QChar(u'0'));
 }
 
-bool IsRunId(QStringView text)
+std::optional<quint64> RunIdValue(QStringView text)
 {
-    return text.size() == RunIdDigits && std::all_of(text.begin(), text.end(), [](QChar c) {
-               return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
-           });
+    const bool digits = text.size() == RunIdDigits && std::all_of(text.begin(), text.end(), [](QChar c) {
+                            return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+                        });
+    if (!digits)
+        return std::nullopt;
+    return text.toULongLong(nullptr, 16);
 }
 
 QString RunRecordLine(const RunRecord &record)
@@ -82,11 +80,7 @@ QString RunRecordLine(const RunRecord &record)
 
 QString RunRecordFileName(const QDate &date, const QString &computer, const QString &suffix)
 {
-    QString safe = computer.isEmpty() ? QStringLiteral("computer") : computer;
-    for (QChar &c : safe) {
-        if (c.unicode() < 32 || QStringView(u"/\\:*?\"<>|").contains(c))
-            c = u'_';
-    }
+    QString safe = FileNamePart(computer.isEmpty() ? QStringLiteral("computer") : computer);
     if (!suffix.isEmpty())
         safe += u'_' + suffix;
     return RecordFilePrefix + date.toString(QStringLiteral("yyyy-MM-dd")) + u'_' + safe + RecordFileSuffix;

@@ -13,6 +13,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 struct RunRecord {
     QDateTime when;
     Subject subject;
@@ -28,11 +30,11 @@ constexpr int TooFastMs = 100;
 QString RunRecordHeader();
 // A new run's id: 16 hexadecimal digits from the system's random source.
 QString RunId();
-// Whether the text is a whole run id as RunId() makes them.
-bool IsRunId(QStringView text);
-// The run id at the end of a complete record line (with its CRLF); empty
-// for anything else.
-QString RunIdOfLine(QByteArrayView line);
+// A whole run id as RunId() makes them, as a number (which a reader keeps
+// in less room than the text); none for any other text.
+std::optional<quint64> RunIdValue(QStringView text);
+// The run id of the number, as RunId() writes it.
+QString RunIdText(quint64 value);
 // One record as a CSV line with its CRLF.
 QString RunRecordLine(const RunRecord &record);
 // "反応時間_<yyyy-MM-dd>_<computer>.csv", or "…_<computer>_<suffix>.csv", the

@@ -6,19 +6,55 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSysInfo>
+
+namespace {
+
+// A host name is a few dozen letters; a longer one is cut, so that the
+// folder's name stays within what every file system takes.
+constexpr qsizetype ComputerFolderMaxLength = 64;
+
+bool IsReservedOnWindows(const QString &name)
+{
+    // Device names, also with an extension ("CON.local").
+    const QString stem = name.section(u'.', 0, 0).toUpper();
+    static const QRegularExpression devices(QStringLiteral("^(CON|PRN|AUX|NUL|COM[0-9]|LPT[0-9])$"));
+    return devices.match(stem).hasMatch();
+}
+
+} // namespace
+
+QString ComputerFolderName(const QString &hostName)
+{
+    QString name = FileNamePart(hostName.left(ComputerFolderMaxLength));
+    // Windows drops dots and blanks at the end; a dot at the start hides
+    // the folder and makes "." and "..".
+    for (qsizetype i = name.size() - 1; i >= 0 && (name[i] == u'.' || name[i] == u' '); --i)
+        name[i] = u'_';
+    if (name.startsWith(u'.'))
+        name[0] = u'_';
+    if (name.isEmpty())
+        return QStringLiteral("computer");
+    return IsReservedOnWindows(name) ? u'_' + name : name;
+}
 
 SettingsLocation ChooseSettingsLocation(const QString &programPath, bool programFolderWritable,
                                         const QString &configHome, const QString &documentsDir,
-                                        const QString &dataHome)
+                                        const QString &dataHome, const QString &hostName)
 {
-    if (programFolderWritable)
+    if (programFolderWritable) {
+        const QString data = BesideProgram(programPath, QStringLiteral("-data"));
         return {BesideProgram(programPath, QStringLiteral(".ini")),
                 WithTrailingSeparator(QFileInfo(programPath).path()),
-                WithTrailingSeparator(BesideProgram(programPath, QStringLiteral("-data")))};
+                WithTrailingSeparator(QDir(data).filePath(ComputerFolderName(hostName))),
+                WithTrailingSeparator(data)};
+    }
     return {QDir(configHome).filePath(QStringLiteral("miltoa/miltoa.ini")),
             WithTrailingSeparator(documentsDir),
-            WithTrailingSeparator(QDir(dataHome).filePath(QStringLiteral("miltoa")))};
+            WithTrailingSeparator(QDir(dataHome).filePath(QStringLiteral("miltoa"))),
+            {}};
 }
 
 SettingsLocation ProgramSettingsLocation()
@@ -29,5 +65,6 @@ SettingsLocation ProgramSettingsLocation()
     return ChooseSettingsLocation(program, QFileInfo(folder).isWritable(),
                                   QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
                                   QFileInfo(documents).isDir() ? documents : QDir::homePath(),
-                                  QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+                                  QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                                  QSysInfo::machineHostName());
 }

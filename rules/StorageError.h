@@ -13,6 +13,7 @@ struct StorageError {
         Read,    // reading a file
         Write,   // writing or flushing a file
         Replace, // replacing a file as a whole
+        Move,    // moving a file into another folder
     };
     Step step = Step::Write;
     QString path;    // the file or folder, as the system names it

@@ -60,6 +60,7 @@ public:
     {
         return m_files.replace(path, bytes);
     }
+    int rename(const QString &from, const QString &to) override { return m_files.rename(from, to); }
 
 private:
     FileRecordStorage m_files;

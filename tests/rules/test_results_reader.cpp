@@ -214,14 +214,31 @@ std::vector<FileCase> FileCases()
 class FileTable : public ::testing::TestWithParam<FileCase>
 {};
 
-TEST_P(FileTable, ReadsEveryCompleteRun)
+// Each run's place holds its whole record: read alone after the header, it
+// is that run again (the journal delivers records by their places).
+TEST_P(FileTable, ReadsEveryCompleteRunAndWhereItsRecordLies)
 {
-    const ResultsRead read = ParseResultsFile(GetParam().bytes);
+    const QByteArray &bytes = GetParam().bytes;
+    std::vector<RecordPlace> places;
+    const ResultsRead read = ParseResultsFile(bytes, &places);
     QStringList names;
     for (const RecordedRun &run : read.runs)
         names << run.name;
     EXPECT_EQ(names, GetParam().names);
     EXPECT_EQ(read.skippedLines, GetParam().skipped);
+    ASSERT_EQ(places.size(), read.runs.size());
+    const QByteArray header = bytes.first(bytes.indexOf('\n') + 1);
+    qint64 after = header.size();
+    for (size_t i = 0; i < places.size(); ++i) {
+        EXPECT_GE(places[i].begin, after);
+        after = places[i].end;
+        const ResultsRead alone
+            = ParseResultsFile(header + bytes.mid(places[i].begin, places[i].end - places[i].begin));
+        ASSERT_EQ(alone.runs.size(), 1u);
+        EXPECT_EQ(alone.runs[0].name, names[qsizetype(i)]);
+        EXPECT_EQ(alone.runs[0].runId, read.runs[i].runId);
+    }
+    EXPECT_LE(after, bytes.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Classroom, FileTable, ::testing::ValuesIn(FileCases()),
@@ -249,6 +266,36 @@ TEST(ResultsReader, ReadsFilesOfManySlices)
     for (size_t i = 0; i < read.runs.size(); ++i)
         ASSERT_EQ(read.runs[i].name, names[qsizetype(i)]);
     EXPECT_EQ(read.skippedLines, 1);
+}
+
+// A file copied beside itself by a file manager still matches the pattern:
+// its runs count once, by their run ids. Records from before run ids have
+// none to tell a copy by, and count as they always did.
+TEST(ResultsReader, ACopyOfAFileCountsItsRunsOnce)
+{
+    QTemporaryDir dir;
+    const QByteArray own = QByteArray("\xEF\xBB\xBF") + RunRecordHeader().toUtf8()
+        + Line(QStringLiteral("山田")) + Line(QStringLiteral("佐藤"));
+    const QString firstColumns = RunRecordHeader().section(u',', 0, 15);
+    const QByteArray older
+        = (firstColumns + QStringLiteral("\r\n")
+           + QStringLiteral("2026-12-14 09:00:00,２年,1201,前の人,光,250,260,270,280,290,270,"
+                            "完了,0,0,PC-01,Ver 0.4\r\n"))
+              .toUtf8();
+    WriteFile(dir.filePath(QStringLiteral("反応時間_2026-12-14_PC-07_abc234.csv")), own);
+    WriteFile(dir.filePath(QStringLiteral("反応時間_2026-12-14_PC-07_abc234 (コピー).csv")), own);
+    WriteFile(dir.filePath(QStringLiteral("反応時間_2026-12-14_PC-07_abc234 - コピー.csv")),
+              own + Line(QStringLiteral("鈴木")));
+    WriteFile(dir.filePath(QStringLiteral("反応時間_2026-12-13_PC-01.csv")), older);
+    WriteFile(dir.filePath(QStringLiteral("反応時間_2026-12-13_PC-01 (コピー).csv")), older);
+    const ResultsRead read = ReadResultsFolder(dir.path());
+    QStringList names;
+    for (const RecordedRun &run : read.runs)
+        names << run.name;
+    names.sort();
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("佐藤"), QStringLiteral("前の人"), QStringLiteral("前の人"),
+                           QStringLiteral("山田"), QStringLiteral("鈴木")}));
 }
 
 TEST(ResultsReader, NamesEachFileItCouldNotReadAndWhy)

@@ -78,6 +78,33 @@ protected:
         return QDir(results()).filePath(
             RunRecordFileName(QDate(2026, 12, 14), QStringLiteral("PC-07"), journal.installId() + suffix));
     }
+    // The one journal that earlier versions kept beside a copy on a share
+    // for every computer that ran it: the first runs were delivered, the
+    // others wait.
+    QString former() const { return dir.filePath(QStringLiteral("program-data")); }
+    QString computer(const QString &name) const { return former() + u'/' + name; }
+    void writeFormer(const QStringList &deliveredNames, const QStringList &waitingNames) const
+    {
+        QByteArray bytes = QByteArray("\xEF\xBB\xBF") + RunRecordHeader().toUtf8();
+        for (const QString &name : deliveredNames)
+            bytes += line(name);
+        const qint64 mark = bytes.size();
+        for (const QString &name : waitingNames)
+            bytes += line(name);
+        ASSERT_TRUE(QDir().mkpath(former()));
+        FileRecordStorage files;
+        ASSERT_EQ(files.replace(former() + QStringLiteral("/runs.csv"), bytes), 0);
+        ASSERT_EQ(files.replace(former() + QStringLiteral("/delivered"), QByteArray::number(mark) + '\n'), 0);
+        ASSERT_EQ(files.replace(former() + QStringLiteral("/install-id"), "sh4red\n"), 0);
+    }
+    std::unique_ptr<RunDelivery> makeFor(const RunJournal &computerJournal, RecordStorage &share,
+                                         const QString &name)
+    {
+        auto made = std::make_unique<RunDelivery>(computerJournal, share, name, 60000);
+        QObject::connect(made.get(), &RunDelivery::statusChanged,
+                         [this](const DeliveryStatus &status) { statuses.push_back(status); });
+        return made;
+    }
     int toldTimes() const
     {
         return int(std::count_if(statuses.begin(), statuses.end(),
@@ -337,6 +364,204 @@ TEST_F(Delivery, FilesOfOthersAreLeftAndANewOneIsStartedBeside)
     EXPECT_FALSE(QFile::exists(fileName(QStringLiteral("-2"))));
     EXPECT_TRUE(QFile::exists(fileName(QStringLiteral("-3"))));
     EXPECT_EQ(delivered(), (Names{QStringLiteral("前の人"), QStringLiteral("山田")}));
+}
+
+// A name pasted from a spreadsheet cell keeps its line break: the record is
+// written quoted over two lines and is delivered whole, once, and the mark
+// counts it once after a restart too.
+TEST_F(Delivery, ANameWithALineBreakIsDeliveredOnceWholeAlsoAfterARestart)
+{
+    const QString pasted = QStringLiteral("山田\r\n太郎");
+    record(QStringLiteral("佐藤"));
+    record(pasted);
+    record(QStringLiteral("鈴木"));
+    delivery->deliver();
+    EXPECT_EQ(statuses.back().pending, 0);
+    EXPECT_EQ(delivered(), (Names{QStringLiteral("佐藤"), pasted, QStringLiteral("鈴木")}));
+    auto restarted = make();
+    restarted->setFolder(results());
+    EXPECT_EQ(statuses.back().pending, 0);
+    record(pasted);
+    restarted->deliver();
+    EXPECT_EQ(statuses.back().pending, 0);
+    EXPECT_EQ(delivered(), (Names{QStringLiteral("佐藤"), pasted, QStringLiteral("鈴木"), pasted}));
+}
+
+// An earlier version took only records of one line and moved its mark
+// ("delivered") past a record of two: that run is delivered now, once, and
+// the runs it did deliver are not delivered again.
+TEST_F(Delivery, ARunWithALineBreakThatAnEarlierVersionLeftBehindIsDeliveredOnce)
+{
+    const QString pasted = QStringLiteral("山田\r\n太郎");
+    record(QStringLiteral("佐藤"));
+    record(pasted);
+    record(QStringLiteral("鈴木"));
+    // As the earlier version left it: both one-line runs in the results
+    // file, its mark at the journal's end.
+    QFile journalFile(journal.journalPath());
+    ASSERT_TRUE(journalFile.open(QIODevice::ReadOnly));
+    const QByteArray bytes = journalFile.readAll();
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_TRUE(QDir().mkpath(results()));
+    QFile earlier(fileName());
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write(lines[0] + '\n' + lines[1] + '\n' + lines[4] + '\n');
+    earlier.close();
+    ASSERT_EQ(local.replace(data() + QStringLiteral("/delivered"), QByteArray::number(bytes.size()) + '\n'),
+              0);
+    ASSERT_EQ(delivered(), (Names{QStringLiteral("佐藤"), QStringLiteral("鈴木")}));
+
+    auto upgraded = make();
+    upgraded->setFolder(results());
+    EXPECT_EQ(statuses.back().pending, 0);
+    EXPECT_EQ(delivered(), (Names{QStringLiteral("佐藤"), QStringLiteral("鈴木"), pasted}));
+    record(QStringLiteral("田中"));
+    auto restarted = make();
+    restarted->setFolder(results());
+    EXPECT_EQ(statuses.back().pending, 0);
+    EXPECT_EQ(delivered(),
+              (Names{QStringLiteral("佐藤"), QStringLiteral("鈴木"), pasted, QStringLiteral("田中")}));
+}
+
+// Of two computers taking the shared journal at once, one gets it: here the
+// loser's move comes second and the share answers it with EINVAL instead of
+// ENOENT, and the winner's answer is lost on the network. The winner
+// delivers the runs that waited, once; none that was delivered comes again.
+TEST_F(Delivery, TheSharedJournalOfEarlierVersionsIsTakenByOneComputer)
+{
+    const QStringList waiting{QStringLiteral("山田"), QStringLiteral("山田\r\n太郎"), QStringLiteral("佐藤")};
+    writeFormer({QStringLiteral("前の人")}, waiting);
+    FaultyRecordStorage firstFiles, secondFiles;
+    RunJournal first(computer(QStringLiteral("PC-01")), firstFiles, former());
+    RunJournal second(computer(QStringLiteral("PC-02")), secondFiles, former());
+    ASSERT_FALSE(first.open());
+    ASSERT_FALSE(second.open());
+    EXPECT_NE(first.installId(), QStringLiteral("sh4red"));
+    const auto firstDelivery = makeFor(first, storage, QStringLiteral("PC-01"));
+    const auto secondDelivery = makeFor(second, storage, QStringLiteral("PC-02"));
+    const QString shared = former() + QStringLiteral("/runs.csv");
+    firstFiles.setFaults({}, [&shared](const QString &call, const QString &path) {
+        return call == u"rename" && path == shared ? EIO : 0;
+    });
+    secondFiles.setFaults([&](const QString &call, const QString &path) {
+        if (call != u"rename" || path != shared)
+            return 0;
+        firstDelivery->setFolder(results());
+        return EINVAL;
+    });
+    statuses.clear();
+    secondDelivery->setFolder(results());
+    ASSERT_EQ(statuses.size(), 2u);
+    for (const DeliveryStatus &status : statuses) {
+        EXPECT_FALSE(status.error) << status.error->path.toStdString();
+        EXPECT_EQ(status.pending, 0);
+    }
+    EXPECT_EQ(delivered(), Names(waiting.begin(), waiting.end()));
+    EXPECT_TRUE(QFile::exists(computer(QStringLiteral("PC-01/shared-runs-taken.csv"))));
+    EXPECT_FALSE(QFile::exists(shared));
+    EXPECT_FALSE(QFile::exists(computer(QStringLiteral("PC-02/runs.csv"))));
+    firstDelivery->deliver();
+    secondDelivery->deliver();
+    EXPECT_EQ(delivered(), Names(waiting.begin(), waiting.end()));
+}
+
+// A computer that took the shared journal and failed half way (its own
+// journal full, then the last move refused) finishes at its next attempt,
+// without a run twice.
+TEST_F(Delivery, TakingTheSharedJournalHalfWayIsFinishedLater)
+{
+    const QStringList waiting{QStringLiteral("山田"), QStringLiteral("佐藤")};
+    writeFormer({QStringLiteral("前の人")}, waiting);
+    FaultyRecordStorage files;
+    RunJournal taker(computer(QStringLiteral("PC-01")), files, former());
+    ASSERT_FALSE(taker.open());
+    const auto takerDelivery = makeFor(taker, storage, QStringLiteral("PC-01"));
+    files.setFaults([](const QString &call, const QString &) { return call == u"append" ? ENOSPC : 0; });
+    takerDelivery->setFolder(results());
+    ASSERT_TRUE(statuses.back().error);
+    EXPECT_EQ(statuses.back().error->osError, ENOSPC);
+    EXPECT_EQ(delivered(), Names{});
+    files.setFaults([](const QString &call, const QString &path) {
+        return call == u"rename" && path.endsWith(u"shared-runs.csv") ? EACCES : 0;
+    });
+    takerDelivery->deliver();
+    ASSERT_TRUE(statuses.back().error);
+    EXPECT_EQ(statuses.back().error->osError, EACCES);
+    EXPECT_EQ(delivered(), Names(waiting.begin(), waiting.end()));
+    files.setFaults({});
+    takerDelivery->deliver();
+    EXPECT_FALSE(statuses.back().error);
+    EXPECT_EQ(toldTimes(), 1);
+    EXPECT_EQ(delivered(), Names(waiting.begin(), waiting.end()));
+    QFile own(taker.journalPath());
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ParseResultsFile(own.readAll()).runs.size(), 2u);
+}
+
+// Three computers start at once on their own threads, for real, some rounds
+// over: the shared journal's runs reach the folder once each.
+TEST(DeliveryThreads, ComputersTakingTheSharedJournalAtOnceDeliverEachRunOnce)
+{
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        QTemporaryDir dir;
+        const QString former = dir.filePath(QStringLiteral("program-data"));
+        const QString results = dir.filePath(QStringLiteral("結果"));
+        ASSERT_TRUE(QDir().mkpath(former));
+        ASSERT_TRUE(QDir().mkpath(results));
+        QByteArray bytes = QByteArray("\xEF\xBB\xBF") + RunRecordHeader().toUtf8();
+        for (int i = 0; i < 20; ++i) {
+            bytes += RunRecordLine({QDateTime(QDate(2026, 12, 14), QTime(10, 0)),
+                                    {QStringLiteral("２年"), 1200 + i, QStringLiteral("児童%1").arg(i)},
+                                    {StimulusKind::Light, {250, 260, 270, 280, 290}, 5, true, 0},
+                                    QStringLiteral("PC-00"),
+                                    QStringLiteral("Ver 0.5"),
+                                    RunId()})
+                         .toUtf8();
+        }
+        FileRecordStorage files;
+        ASSERT_EQ(files.replace(former + QStringLiteral("/runs.csv"), bytes), 0);
+        std::vector<std::unique_ptr<RunJournal>> journals;
+        std::vector<std::unique_ptr<RunDelivery>> deliveries;
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (int c = 1; c <= 3; ++c) {
+            const QString name = QStringLiteral("PC-0%1").arg(c);
+            journals.push_back(std::make_unique<RunJournal>(former + u'/' + name, files, former));
+            ASSERT_FALSE(journals.back()->open());
+            deliveries.push_back(std::make_unique<RunDelivery>(*journals.back(), files, name, 60000));
+            threads.push_back(std::make_unique<QThread>());
+            deliveries.back()->moveToThread(threads.back().get());
+            threads.back()->start();
+        }
+        for (auto &delivery : deliveries) {
+            RunDelivery *d = delivery.get();
+            QMetaObject::invokeMethod(d, [d, results] { d->setFolder(results); });
+        }
+        for (size_t c = 0; c < deliveries.size(); ++c) {
+            RunDelivery *d = deliveries[c].get();
+            QThread *home = QThread::currentThread();
+            QMetaObject::invokeMethod(
+                d, [d, home] { d->moveToThread(home); }, Qt::BlockingQueuedConnection);
+            threads[c]->quit();
+            threads[c]->wait();
+        }
+        const ResultsRead read = ReadResultsFolder(results);
+        std::multiset<int> numbers;
+        for (const RecordedRun &run : read.runs)
+            numbers.insert(run.studentNo);
+        std::multiset<int> expected;
+        for (int i = 0; i < 20; ++i)
+            expected.insert(1200 + i);
+        EXPECT_EQ(numbers, expected);
+        // Each once in the files too, not only once counted.
+        qint64 lines = 0;
+        for (const QString &file : QDir(results).entryList({QStringLiteral("*.csv")}, QDir::Files)) {
+            QFile f(results + u'/' + file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            lines += f.readAll().count('\n') - 1;
+        }
+        EXPECT_EQ(lines, 20);
+    }
 }
 
 // Two copies that believe they are the same computer (same name, same

@@ -3,6 +3,7 @@
 
 #include "rules/CsvCell.h"
 #include "rules/ResultsReader.h"
+#include "rules/RunJournal.h"
 #include "rules/RunRecord.h"
 #include "rules/TextCodec.h"
 
@@ -163,17 +164,21 @@ TEST(RunRecord, AppendingToFilesAsTheyStand)
     }
 }
 
-TEST(RunRecord, RunIdsAreFoundOnlyAtTheEndOfAWholeLine)
+// The journal takes a record by its run id at the end of the whole record:
+// none for a line still in writing or cut inside its id.
+TEST(RunRecord, RunIdsAreFoundOnlyAtTheEndOfAWholeRecord)
 {
     const QString id = RunId();
     EXPECT_EQ(id.size(), 16);
     EXPECT_NE(id, RunId());
     const QByteArray line = RunRecordLine(Record({StimulusKind::Sound, {}, 0, false, 0})).toUtf8();
+    const RunRecord pasted = Record({StimulusKind::Sound, {}, 0, false, 0}, QStringLiteral("山田\r\n太郎"));
     const struct {
         QByteArray line;
         QString id;
     } cases[] = {
         {line, QStringLiteral("00c0ffee12345678")},
+        {RunRecordLine(pasted).toUtf8(), QStringLiteral("00c0ffee12345678")},
         {line.left(line.size() - 2), {}}, // no line end yet: still in writing
         {line.left(line.size() - 5) + "\r\n", {}},
         {RunRecordHeader().toUtf8(), {}},
@@ -182,7 +187,8 @@ TEST(RunRecord, RunIdsAreFoundOnlyAtTheEndOfAWholeLine)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line.toStdString());
-        EXPECT_EQ(RunIdOfLine(c.line), c.id);
+        const std::optional<JournalEntry> entry = JournalEntryOf(c.line, 0);
+        EXPECT_EQ(entry ? entry->runId : QString(), c.id);
     }
 }
 

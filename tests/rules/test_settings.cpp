@@ -266,20 +266,57 @@ TEST_F(SettingsFile, AFailedSaveSaysWhichFileAndWhy)
     EXPECT_FALSE(SaveSettings(session, {dir.filePath(QStringLiteral("new.ini")), {}, {}}));
 }
 
-TEST(SettingsLocation, BesideAPortableCopyElseInTheUsersConfiguration)
+// A copy beside itself may be one that several computers run from a share:
+// each keeps its data in a folder of its own there.
+TEST(SettingsLocation, BesideAPortableCopyForEachComputerElseInTheUsersConfiguration)
 {
-    const SettingsLocation portable = ChooseSettingsLocation(
-        QStringLiteral("/home/t/miltoa/miltoa"), true, QStringLiteral("/home/t/.config"),
-        QStringLiteral("/home/t/ドキュメント"), QStringLiteral("/home/t/.local/share"));
+    const SettingsLocation portable
+        = ChooseSettingsLocation(QStringLiteral("/home/t/miltoa/miltoa"), true,
+                                 QStringLiteral("/home/t/.config"), QStringLiteral("/home/t/ドキュメント"),
+                                 QStringLiteral("/home/t/.local/share"), QStringLiteral("PC-07"));
     EXPECT_EQ(portable.iniPath, QStringLiteral("/home/t/miltoa/miltoa.ini"));
     EXPECT_EQ(portable.defaultRosterDir, QStringLiteral("/home/t/miltoa/"));
-    EXPECT_EQ(portable.dataDir, QStringLiteral("/home/t/miltoa/miltoa-data/"));
-    const SettingsLocation installed = ChooseSettingsLocation(
-        QStringLiteral("/usr/bin/miltoa"), false, QStringLiteral("/home/t/.config"),
-        QStringLiteral("/home/t/ドキュメント"), QStringLiteral("/home/t/.local/share"));
+    EXPECT_EQ(portable.dataDir, QStringLiteral("/home/t/miltoa/miltoa-data/PC-07/"));
+    EXPECT_EQ(portable.formerDataDir, QStringLiteral("/home/t/miltoa/miltoa-data/"));
+    const SettingsLocation installed
+        = ChooseSettingsLocation(QStringLiteral("/usr/bin/miltoa"), false, QStringLiteral("/home/t/.config"),
+                                 QStringLiteral("/home/t/ドキュメント"),
+                                 QStringLiteral("/home/t/.local/share"), QStringLiteral("PC-07"));
     EXPECT_EQ(installed.iniPath, QStringLiteral("/home/t/.config/miltoa/miltoa.ini"));
     EXPECT_EQ(installed.defaultRosterDir, QStringLiteral("/home/t/ドキュメント/"));
     EXPECT_EQ(installed.dataDir, QStringLiteral("/home/t/.local/share/miltoa/"));
+    EXPECT_EQ(installed.formerDataDir, QString());
+}
+
+// The host name comes from outside: whatever it holds, the computer's folder
+// is one name inside the data folder that every system takes.
+TEST(SettingsLocation, TheComputersFolderIsOneSafeNameWhateverTheHostName)
+{
+    const struct {
+        QString host, folder;
+    } cases[] = {
+        {QStringLiteral("PC-07"), QStringLiteral("PC-07")},
+        {QStringLiteral("pc07.school.local"), QStringLiteral("pc07.school.local")},
+        {QStringLiteral(".."), QStringLiteral("__")},
+        {QStringLiteral("."), QStringLiteral("_")},
+        {QStringLiteral("../../etc"), QStringLiteral("_._.._etc")},
+        {QStringLiteral("a/b\\c:d*e?f\"g<h>i|j"), QStringLiteral("a_b_c_d_e_f_g_h_i_j")},
+        {QStringLiteral("pc\n07\t"), QStringLiteral("pc_07_")},
+        {QStringLiteral("pc. "), QStringLiteral("pc__")},
+        {QStringLiteral("CON"), QStringLiteral("_CON")},
+        {QStringLiteral("lpt1.local"), QStringLiteral("_lpt1.local")},
+        {QStringLiteral("CONSOLE"), QStringLiteral("CONSOLE")},
+        {QString(), QStringLiteral("computer")},
+        {QString(300, u'x'), QString(64, u'x')},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.host.toStdString());
+        EXPECT_EQ(ComputerFolderName(c.host), c.folder);
+        const SettingsLocation portable
+            = ChooseSettingsLocation(QStringLiteral("/share/miltoa/miltoa"), true, {}, {}, {}, c.host);
+        EXPECT_EQ(QDir::cleanPath(portable.dataDir + QStringLiteral("/..")),
+                  QStringLiteral("/share/miltoa/miltoa-data"));
+    }
 }
 
 TEST_F(SettingsFile, AFirstSaveMakesTheConfigurationFolder)

@@ -62,6 +62,10 @@ public:
     {
         return call(QStringLiteral("replace"), path, [&] { return m_real.replace(path, bytes); });
     }
+    int rename(const QString &from, const QString &to) override
+    {
+        return call(QStringLiteral("rename"), from, [&] { return m_real.rename(from, to); });
+    }
 
 private:
     int call(const QString &name, const QString &path, const std::function<int()> &real)
