@@ -58,7 +58,7 @@ int main(int argc, char **argv)
                      [&titleWindow](const QString &token) { ComeToFront(titleWindow, token); });
     const SettingsLocation settings = ProgramSettingsLocation();
     FileRecordStorage files;
-    RunJournal journal(settings.dataDir, files);
+    RunJournal journal(settings.dataDir, files, settings.formerDataDir);
     // A journal that cannot be kept is said at the first run that ends.
     journal.open();
     QThread deliveryThread;
