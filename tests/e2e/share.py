@@ -83,6 +83,7 @@ class Share:
             finally:
                 self._shell.stdin.close()
                 self._shell.wait(30)
+                self._shell.stdout.close()
         self._errors.close()
 
 
