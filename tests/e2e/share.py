@@ -66,6 +66,10 @@ class Share:
     def hang(self):
         self._call("hang_share")
 
+    def serving_pids(self):
+        """The server's listener and the processes serving a client."""
+        return [int(pid) for pid in self._call("share_serving_pids")]
+
     def resume(self):
         self._call("resume_share")
 
