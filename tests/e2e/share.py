@@ -11,7 +11,7 @@ import tempfile
 import time
 import uuid
 
-from driver import close_window, field_text, find_windows, focused_name, wait_for, window_geometry
+from driver import close_window, field_text, find_windows, focused_name, wait_for, window_geometry, xdotool
 
 SCRIPT = os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "share.sh")
 
@@ -164,3 +164,24 @@ def dismiss_boxes():
             return
         subprocess.run(["xdotool", "key", "Return"], capture_output=True)
         time.sleep(0.3)
+
+
+def seconds_to_end(program, proc, patience=10.0):
+    """From closing the title window (終了) to the process's end; a box
+    saying that runs wait is answered, and the time then counts from the
+    answer. None if it has not ended within `patience` seconds."""
+    since = time.monotonic()
+    program.click(program.wait_window("ミルトア"), 160, 200 + 18)
+    answered = False
+    while time.monotonic() < since + patience:
+        if proc.poll() is not None:
+            return time.monotonic() - since
+        if not answered and find_windows("ミルトア"):
+            # The title window hides as it closes: what shows now is the box.
+            time.sleep(0.2)
+            if proc.poll() is None and find_windows("ミルトア"):
+                xdotool("key", "Return")
+                since = time.monotonic()
+                answered = True
+        time.sleep(0.01)
+    return None
