@@ -162,7 +162,7 @@ def dismiss_boxes():
     for _ in range(20):
         if len(find_windows("ミルトア")) < 2:
             return
-        subprocess.run(["xdotool", "key", "Return"], capture_output=True)
+        xdotool("key", "Return", check=False)
         time.sleep(0.3)
 
 
