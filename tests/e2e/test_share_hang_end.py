@@ -10,9 +10,9 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from driver import Program, close_window, find_windows, wait_for, xdotool  # noqa: E402
+from driver import Program, close_window, wait_for  # noqa: E402
 from share import (given_up_run, identify, put_program_on_share, records_on_disk, run_ids,  # noqa: E402
-                   started_share)
+                   seconds_to_end, started_share)
 
 LIMIT_S = 2.0
 
@@ -25,27 +25,6 @@ class ShareHangEnd(unittest.TestCase):
         self.program = Program()
         self.addCleanup(self.program.remove)
         self.addCleanup(self.share.resume)
-
-    def seconds_to_end(self, proc):
-        """From closing the title window to the process's end; a box saying
-        that runs wait is answered, and the time then counts from the answer.
-        None if it has not ended within 10 s."""
-        p = self.program
-        since = time.monotonic()
-        p.click(p.wait_window("ミルトア"), 160, 200 + 18)  # 終了
-        answered = False
-        while time.monotonic() < since + 10:
-            if proc.poll() is not None:
-                return time.monotonic() - since
-            if not answered and find_windows("ミルトア"):
-                # The title window hides as it closes: what shows now is the box.
-                time.sleep(0.2)
-                if proc.poll() is None and find_windows("ミルトア"):
-                    xdotool("key", "Return")
-                    since = time.monotonic()
-                    answered = True
-            time.sleep(0.01)
-        return None
 
     def test_closed_during_a_hang_ends_and_a_new_start_shows_its_window(self):
         p = self.program
@@ -61,7 +40,7 @@ class ShareHangEnd(unittest.TestCase):
         time.sleep(1.0)
         first = p.proc
         self.addCleanup(lambda: first.poll() is None and (first.kill(), first.wait()))
-        took = self.seconds_to_end(first)
+        took = seconds_to_end(p, first)
 
         p.start()
         shown = None
