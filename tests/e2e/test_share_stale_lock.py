@@ -118,15 +118,15 @@ class ShareStaleLock(unittest.TestCase):
         else:
             self.fail("the server never stopped while the lock was there")
 
-        # Killed mid-append: the lock stays. The server comes back, and the
-        # lock is older than the stale limit.
+        # Killed mid-append: the lock stays, older than the stale limit by
+        # the time the server comes back.
         self.share.kill()
+        self.assertTrue(os.path.exists(lock), "the killed server left no lock")
+        then = time.time() - LOCK_AGE_S
+        os.utime(lock, (then, then))
         time.sleep(2.0)
         dismiss_boxes()
         self.share.restart()
-        self.assertTrue(os.path.exists(lock))
-        then = time.time() - LOCK_AGE_S
-        os.utime(lock, (then, then))
 
         # The run of the kill arrives (its retry), then a new run goes into
         # the day's own file.
