@@ -154,27 +154,27 @@ CONF
   echo "$DBUS_SESSION_BUS_ADDRESS" >"$SHARE_DIR/bus.address"
 
   # gvfs's daemon and its FUSE folder, started here rather than by the bus so
-  # that they are ended with the share.
+  # that they are ended with the share; a gvfs that the session already runs
+  # (a command that opened a link may have started it) is used as it is.
   local fuse="$XDG_RUNTIME_DIR/gvfs"
-  if grep -q " $fuse fuse" /proc/mounts; then
-    share_fail "$fuse is already mounted by another gvfs" || return 1
+  if ! grep -q " $fuse fuse" /proc/mounts; then
+    /usr/libexec/gvfsd --replace --no-fuse >"$SHARE_DIR/gvfsd.log" 2>&1 &
+    echo $! >"$SHARE_DIR/gvfsd.pid"
+    for _ in $(seq 100); do
+      gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner org.gtk.vfs.Daemon 2>/dev/null | grep -q true && break
+      sleep 0.05
+    done
+    mkdir -p "$fuse"
+    /usr/libexec/gvfsd-fuse "$fuse" -f >"$SHARE_DIR/gvfsd-fuse.log" 2>&1 &
+    echo $! >"$SHARE_DIR/gvfsd-fuse.pid"
+    for _ in $(seq 100); do
+      grep -q " $fuse fuse" /proc/mounts && break
+      sleep 0.05
+    done
+    grep -q " $fuse fuse" /proc/mounts ||
+      share_fail "gvfsd-fuse did not mount $fuse: $(cat "$SHARE_DIR/gvfsd-fuse.log")" || return 1
   fi
-  /usr/libexec/gvfsd --replace --no-fuse >"$SHARE_DIR/gvfsd.log" 2>&1 &
-  echo $! >"$SHARE_DIR/gvfsd.pid"
-  for _ in $(seq 100); do
-    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-      --method org.freedesktop.DBus.NameHasOwner org.gtk.vfs.Daemon 2>/dev/null | grep -q true && break
-    sleep 0.05
-  done
-  mkdir -p "$fuse"
-  /usr/libexec/gvfsd-fuse "$fuse" -f >"$SHARE_DIR/gvfsd-fuse.log" 2>&1 &
-  echo $! >"$SHARE_DIR/gvfsd-fuse.pid"
-  for _ in $(seq 100); do
-    grep -q " $fuse fuse" /proc/mounts && break
-    sleep 0.05
-  done
-  grep -q " $fuse fuse" /proc/mounts ||
-    share_fail "gvfsd-fuse did not mount $fuse: $(cat "$SHARE_DIR/gvfsd-fuse.log")" || return 1
 
   local url
   url="smb://127.0.0.1:$(cat "$SHARE_DIR/port")/$SHARE_NAME"
@@ -268,18 +268,20 @@ stop_share() {
   # shellcheck disable=SC2086
   [ -n "$pids" ] && kill -KILL $pids 2>/dev/null
   wait "$(cat "$SHARE_DIR/smbd.pid" 2>/dev/null)" 2>/dev/null
-  # gvfsd-fuse unmounts its folder when it ends; a lazy unmount covers one
-  # that was killed.
-  share_end_pid gvfsd-fuse
-  local fuse="${XDG_RUNTIME_DIR:-}/gvfs"
-  grep -q " $fuse fuse" /proc/mounts && fusermount3 -u -z "$fuse" 2>/dev/null
-  # The backends (gvfsd-smb) are gvfsd's children: ended before it, so that
-  # it reaps them.
-  pids="$(pgrep -P "$(cat "$SHARE_DIR/gvfsd.pid" 2>/dev/null || echo 0)")"
-  # shellcheck disable=SC2086
-  [ -n "$pids" ] && kill -TERM $pids 2>/dev/null
-  sleep 0.2
-  share_end_pid gvfsd
+  if [ -f "$SHARE_DIR/gvfsd-fuse.pid" ]; then
+    # gvfsd-fuse unmounts its folder when it ends; a lazy unmount covers one
+    # that was killed.
+    share_end_pid gvfsd-fuse
+    local fuse="${XDG_RUNTIME_DIR:-}/gvfs"
+    grep -q " $fuse fuse" /proc/mounts && fusermount3 -u -z "$fuse" 2>/dev/null
+    # The backends (gvfsd-smb) are gvfsd's children: ended before it, so
+    # that it reaps them.
+    pids="$(pgrep -P "$(cat "$SHARE_DIR/gvfsd.pid")")"
+    # shellcheck disable=SC2086
+    [ -n "$pids" ] && kill -TERM $pids 2>/dev/null
+    sleep 0.2
+    share_end_pid gvfsd
+  fi
   if [ -f "$SHARE_DIR/bus.pid" ]; then
     share_end_pid bus
     unset DBUS_SESSION_BUS_ADDRESS
