@@ -1,5 +1,6 @@
 #include "SingleInstance.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -11,6 +12,10 @@
 
 namespace {
 constexpr char RaiseRequest[] = "raise\n";
+constexpr char RaisedAnswer[] = "raised\n";
+// A running copy answers from its event loop within milliseconds; one that
+// says nothing for this long is ending or stuck, and no reason not to run.
+constexpr int AnswerMs = 1500;
 constexpr char TokenLine[] = "activation-token ";
 
 // A token as compositors make them: short and printable; anything else that
@@ -45,6 +50,7 @@ SingleInstance::SingleInstance(const QString &name, QObject *parent)
                 const QByteArray request = socket->readAll();
                 if (request.contains(RaiseRequest))
                     emit raiseRequested(ActivationToken(request));
+                socket->write(RaisedAnswer);
                 socket->disconnectFromServer();
             });
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -79,13 +85,27 @@ bool SingleInstance::becomeFirst()
                 request += TokenLine + token + '\n';
             socket.write(request);
             socket.waitForBytesWritten(500);
-            socket.waitForDisconnected(300);
-            return false;
+            QByteArray answer;
+            const QDeadlineTimer deadline(AnswerMs);
+            while (!answer.contains(RaisedAnswer) && socket.waitForReadyRead(int(deadline.remainingTime())))
+                answer += socket.readAll();
+            if (answer.contains(RaisedAnswer))
+                return false;
+            break; // reached, but silent
         }
         socket.abort();
         QThread::msleep(100);
     }
-    // A running copy that cannot be reached cannot be brought to the front;
-    // rather than refuse to start without a word, this copy runs on its own.
+    // A running copy that cannot be reached or does not answer cannot be
+    // brought to the front; rather than refuse to start without a word, this
+    // copy runs on its own.
     return true;
+}
+
+void SingleInstance::giveUp()
+{
+    m_server.close();
+    m_listening = false;
+    if (m_lock)
+        m_lock->unlock();
 }

@@ -3,7 +3,10 @@
 // socket in the abstract namespace carries a later start's request to come
 // to the front, with the activation token its launcher gave it (a Wayland
 // compositor lets a window come to the front only with such a token). A
-// killed copy leaves neither behind in a way that blocks.
+// killed copy leaves neither behind in a way that blocks, and a copy that
+// no longer answers (one that is ending, its window gone) is no reason to
+// refuse a start: the running copy says it came to the front, and a later
+// start that hears nothing runs on its own.
 
 #include <QLocalServer>
 #include <QLockFile>
@@ -19,13 +22,16 @@ public:
     ~SingleInstance() override;
 
     // True for the copy that is to run: the first one (which then listens for
-    // requests), or a later one that finds the running copy unreachable. A
-    // later copy that reaches it hands the "come to the front" request over
-    // and gets false.
+    // requests), or a later one that finds the running copy unreachable or
+    // silent. A later copy whose "come to the front" request the running
+    // copy answers gets false.
     // The later copy's activation token is taken from XDG_ACTIVATION_TOKEN.
     bool becomeFirst();
     // This copy takes requests from later starts.
     bool listening() const { return m_listening; }
+    // The copy is ending: it stops listening and lets go of the lock, so
+    // that a start from now on runs even while this one still ends.
+    void giveUp();
     QString serverName() const { return m_name; }
 
 signals:

@@ -189,11 +189,15 @@ void TitleWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_closing) {
         m_closing = true;
-        if (m_pendingRuns > 0)
+        // A delivery that has not answered since the last run hangs in the
+        // results folder: what waits is what the journal still holds.
+        const int waiting
+            = m_statusesSeen == m_statusesAtRun ? int(m_journal.pending().entries.size()) : m_pendingRuns;
+        if (waiting > 0)
             m_messages.showNotice(WithCount(tr("結果フォルダーにまだ送れていない記録が%1件あります。\n"
                                                "このコンピューターに残しておき、次に起動したときに送ります。",
-                                               nullptr, m_pendingRuns),
-                                            m_pendingRuns),
+                                               nullptr, waiting),
+                                            waiting),
                                   this);
         saveSettings();
         // exit() rather than quit(): quit() would first ask every window to close.
@@ -415,6 +419,7 @@ void TitleWindow::recordRun(const RunOutcome &outcome)
                                  .arg(storageErrorText(*failure)),
                              this);
     m_journalFailureShown = failure.has_value();
+    m_statusesAtRun = m_statusesSeen;
     QTimer::singleShot(DeliveryAnswerMs, this, [this, seen = m_statusesSeen] { showDeliveryHanging(seen); });
     if (!failure) {
         deliverRuns();

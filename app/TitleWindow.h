@@ -126,6 +126,7 @@ private:
     bool m_journalFailureShown = false;
     int m_pendingRuns = 0;
     int m_statusesSeen = 0;
+    int m_statusesAtRun = -1; // the statuses seen when the last run was recorded
     QString m_deliveryFolder;
     bool m_closing = false;
     bool m_placed = false;

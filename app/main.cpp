@@ -1,5 +1,6 @@
 // ミルトア: measures a pupil's simple reaction time to light and to sound.
 
+#include "app/DetachedRecordStorage.h"
 #include "app/MiltoaApplication.h"
 #include "app/PlatformBackends.h"
 #include "app/SingleInstance.h"
@@ -31,6 +32,10 @@ int main(int argc, char **argv)
         && (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
             || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")))
         qputenv("QT_QPA_PLATFORM", "wayland;xcb");
+    // The results folder's calls are made by a helper process, forked here
+    // while this is the one thread: a share that hangs then holds the
+    // helper, never the end of the program.
+    DetachedRecordStorage resultsFiles;
 
     // Every box, the last-resort error box included, waits while a trial
     // runs; made before the application, which uses them to its end.
@@ -63,7 +68,7 @@ int main(int argc, char **argv)
     journal.open();
     QThread deliveryThread;
     deliveryThread.setObjectName(QStringLiteral("delivery"));
-    RunDelivery delivery(journal, files, QSysInfo::machineHostName(), 15000);
+    RunDelivery delivery(journal, resultsFiles, QSysInfo::machineHostName(), 15000);
     delivery.moveToThread(&deliveryThread);
     deliveryThread.start();
     TitleWindow title(session, messages, sound, *display, settings, journal, delivery);
@@ -71,15 +76,17 @@ int main(int argc, char **argv)
     title.setHelpLanguage(language);
     title.show();
     const int status = app.exec();
+    // From here a new start runs, even while this copy still ends.
+    instance.giveUp();
     // The delivery comes back to this thread to be destroyed here, unless a
     // share that hangs holds it: then the program ends without it, as its
-    // runs are safe in the journal.
+    // runs are safe in the journal (only its helper process still waits).
     QThread *const mainThread = QThread::currentThread();
     QMetaObject::invokeMethod(&delivery, [&delivery, &deliveryThread, mainThread] {
         delivery.moveToThread(mainThread);
         deliveryThread.quit();
     });
-    if (!deliveryThread.wait(QDeadlineTimer(3000)))
+    if (!deliveryThread.wait(QDeadlineTimer(500)))
         std::_Exit(status);
     return status;
 }

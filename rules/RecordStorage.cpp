@@ -109,6 +109,15 @@ int FileRecordStorage::size(const QString &path, qint64 &size)
     return 0;
 }
 
+int FileRecordStorage::modifiedTime(const QString &path, qint64 &msecsSinceEpoch)
+{
+    struct stat info {};
+    if (::stat(Native(path).constData(), &info) != 0)
+        return errno;
+    msecsSinceEpoch = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+    return 0;
+}
+
 int FileRecordStorage::append(const QString &path, const QByteArray &bytes)
 {
     Descriptor fd(::open(Native(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));

@@ -18,6 +18,9 @@ public:
     // Up to maxBytes of the file from offset `from`; ENOENT when there is none.
     virtual int read(const QString &path, qint64 from, qint64 maxBytes, QByteArray &out) = 0;
     virtual int size(const QString &path, qint64 &size) = 0;
+    // When the file was last changed, by the clock of the computer that
+    // holds it (a share's server), in milliseconds since 1970.
+    virtual int modifiedTime(const QString &path, qint64 &msecsSinceEpoch) = 0;
     // Appends with one write, made when missing, and flushes it to the disk.
     virtual int append(const QString &path, const QByteArray &bytes) = 0;
     // Makes an empty file only when none is there (EEXIST otherwise); an
@@ -38,6 +41,7 @@ public:
     int makeFolder(const QString &path) override;
     int read(const QString &path, qint64 from, qint64 maxBytes, QByteArray &out) override;
     int size(const QString &path, qint64 &size) override;
+    int modifiedTime(const QString &path, qint64 &msecsSinceEpoch) override;
     int append(const QString &path, const QByteArray &bytes) override;
     int createExclusive(const QString &path) override;
     int remove(const QString &path) override;

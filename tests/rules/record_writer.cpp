@@ -38,6 +38,10 @@ public:
         return m_files.read(path, from, maxBytes, out);
     }
     int size(const QString &path, qint64 &size) override { return m_files.size(path, size); }
+    int modifiedTime(const QString &path, qint64 &msecsSinceEpoch) override
+    {
+        return m_files.modifiedTime(path, msecsSinceEpoch);
+    }
     int append(const QString &path, const QByteArray &bytes) override
     {
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0666);

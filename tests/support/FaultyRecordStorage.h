@@ -42,6 +42,11 @@ public:
     {
         return call(QStringLiteral("size"), path, [&] { return m_real.size(path, size); });
     }
+    int modifiedTime(const QString &path, qint64 &msecsSinceEpoch) override
+    {
+        return call(QStringLiteral("modifiedTime"), path,
+                    [&] { return m_real.modifiedTime(path, msecsSinceEpoch); });
+    }
     int append(const QString &path, const QByteArray &bytes) override
     {
         if (holdAppends) {

@@ -59,6 +59,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 namespace {
 
 using Kind = FakeMessageBoxes::Kind;
@@ -785,6 +788,20 @@ TEST(Japanese, StandardButtonsAndThePrinterSetupSpeakJapanese)
         EXPECT_FALSE(texts.contains(QLatin1String(english))) << english;
 }
 
+// A later start on a thread of its own, while this one's event loop turns;
+// whether it is to run, and whether it listens.
+static std::pair<bool, bool> LaterStart(const QString &name)
+{
+    std::future<std::pair<bool, bool>> later = std::async(std::launch::async, [name] {
+        SingleInstance copy(name);
+        const bool first = copy.becomeFirst();
+        return std::pair(first, copy.listening());
+    });
+    while (later.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    return later.get();
+}
+
 TEST(SingleInstance, ARunningCopyThatCannotBeReachedDoesNotStopTheStart)
 {
     // A copy holds the lock but never listens, as when its socket failed.
@@ -797,6 +814,26 @@ TEST(SingleInstance, ARunningCopyThatCannotBeReachedDoesNotStopTheStart)
     SingleInstance later(name);
     EXPECT_TRUE(later.becomeFirst());
     EXPECT_FALSE(later.listening());
+}
+
+TEST(SingleInstance, ACopyThatIsEndingOrSilentDoesNotStopTheStart)
+{
+    const QString name = QStringLiteral("miltoa-test-ending-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance running(name);
+    ASSERT_TRUE(running.becomeFirst());
+    ASSERT_TRUE(running.listening());
+    // Listening, but its event loop never turns (a copy stuck in its end):
+    // the later start hears no answer and runs.
+    {
+        SingleInstance later(name);
+        EXPECT_TRUE(later.becomeFirst());
+    }
+    // The copy that ends lets go first: a later start runs and takes requests.
+    running.giveUp();
+    EXPECT_FALSE(running.listening());
+    SingleInstance later(name);
+    EXPECT_TRUE(later.becomeFirst());
+    EXPECT_TRUE(later.listening());
 }
 
 TEST(SingleInstance, ALaterStartHandsOverItsActivationToken)
@@ -819,8 +856,8 @@ TEST(SingleInstance, ALaterStartHandsOverItsActivationToken)
             qunsetenv("XDG_ACTIVATION_TOKEN");
         else
             qputenv("XDG_ACTIVATION_TOKEN", token);
-        SingleInstance later(name);
-        EXPECT_FALSE(later.becomeFirst());
+        // The running copy answers from its event loop, as a running program does.
+        EXPECT_FALSE(LaterStart(name).first) << token.constData();
         ASSERT_TRUE(requests.count() == 1 || requests.wait(2000)) << token.constData();
         EXPECT_EQ(requests.first().first().toString(), expected) << token.constData();
     }

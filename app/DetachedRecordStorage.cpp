@@ -1,0 +1,237 @@
+#include "DetachedRecordStorage.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+#include <cerrno>
+
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+enum Kind : qint32 {
+    FolderState,
+    MakeFolder,
+    Read,
+    Size,
+    Modified,
+    Append,
+    CreateExclusive,
+    Remove,
+    Replace,
+    Rename
+};
+
+using Call = DetachedRecordStorage::Call;
+using Answer = DetachedRecordStorage::Answer;
+
+bool SendAll(int fd, const char *data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+bool ReceiveAll(int fd, char *data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::recv(fd, data, size, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// A message: its length, then its bytes.
+bool SendMessage(int fd, const QByteArray &message)
+{
+    const quint64 length = quint64(message.size());
+    return SendAll(fd, reinterpret_cast<const char *>(&length), sizeof length)
+        && SendAll(fd, message.constData(), size_t(message.size()));
+}
+
+bool ReceiveMessage(int fd, QByteArray &message)
+{
+    quint64 length = 0;
+    if (!ReceiveAll(fd, reinterpret_cast<char *>(&length), sizeof length) || length > (quint64(1) << 31))
+        return false;
+    message.resize(qsizetype(length));
+    return ReceiveAll(fd, message.data(), size_t(length));
+}
+
+Answer Perform(RecordStorage &files, const Call &call)
+{
+    Answer answer;
+    switch (call.kind) {
+    case FolderState:
+        answer.result = files.folderState(call.path);
+        break;
+    case MakeFolder:
+        answer.result = files.makeFolder(call.path);
+        break;
+    case Read:
+        answer.result = files.read(call.path, call.from, call.count, answer.bytes);
+        break;
+    case Size:
+        answer.result = files.size(call.path, answer.number);
+        break;
+    case Modified:
+        answer.result = files.modifiedTime(call.path, answer.number);
+        break;
+    case Append:
+        answer.result = files.append(call.path, call.bytes);
+        break;
+    case CreateExclusive:
+        answer.result = files.createExclusive(call.path);
+        break;
+    case Remove:
+        answer.result = files.remove(call.path);
+        break;
+    case Replace:
+        answer.result = files.replace(call.path, call.bytes);
+        break;
+    case Rename:
+        answer.result = files.rename(call.path, call.other);
+        break;
+    default:
+        answer.result = EINVAL;
+    }
+    return answer;
+}
+
+[[noreturn]] void Serve(int fd)
+{
+    FileRecordStorage files;
+    QByteArray message;
+    while (ReceiveMessage(fd, message)) {
+        Call call;
+        QDataStream in(message);
+        in >> call.kind >> call.path >> call.other >> call.from >> call.count >> call.bytes;
+        const Answer answer = Perform(files, call);
+        QByteArray reply;
+        QDataStream out(&reply, QIODevice::WriteOnly);
+        out << answer.result << answer.number << answer.bytes;
+        if (!SendMessage(fd, reply))
+            break;
+    }
+    // Nothing of the program's is to run here: no exit handlers, no flush.
+    ::_exit(0);
+}
+
+} // namespace
+
+DetachedRecordStorage::DetachedRecordStorage()
+{
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return; // every call then fails as a disk that cannot be reached
+    // Forked twice: the helper is nobody's child here, so nothing waits for
+    // it nor leaves it a zombie, however long its last call hangs.
+    const pid_t middle = ::fork();
+    if (middle == 0) {
+        ::close(ends[0]);
+        if (::fork() == 0)
+            Serve(ends[1]);
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    if (middle < 0) {
+        ::close(ends[0]);
+        return;
+    }
+    while (::waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {}
+    m_socket = ends[0];
+}
+
+DetachedRecordStorage::~DetachedRecordStorage()
+{
+    if (m_socket >= 0)
+        ::close(m_socket);
+}
+
+DetachedRecordStorage::Answer DetachedRecordStorage::ask(const Call &call)
+{
+    QByteArray message;
+    QDataStream out(&message, QIODevice::WriteOnly);
+    out << call.kind << call.path << call.other << call.from << call.count << call.bytes;
+    const std::lock_guard lock(m_mutex);
+    QByteArray reply;
+    // A helper that is gone is a disk that cannot be reached.
+    if (m_socket < 0 || !SendMessage(m_socket, message) || !ReceiveMessage(m_socket, reply))
+        return {EIO, 0, {}};
+    Answer answer;
+    QDataStream in(reply);
+    in >> answer.result >> answer.number >> answer.bytes;
+    return answer;
+}
+
+int DetachedRecordStorage::folderState(const QString &path)
+{
+    return ask({FolderState, path, {}, 0, 0, {}}).result;
+}
+
+int DetachedRecordStorage::makeFolder(const QString &path)
+{
+    return ask({MakeFolder, path, {}, 0, 0, {}}).result;
+}
+
+int DetachedRecordStorage::read(const QString &path, qint64 from, qint64 maxBytes, QByteArray &out)
+{
+    Answer answer = ask({Read, path, {}, from, maxBytes, {}});
+    out = std::move(answer.bytes);
+    return answer.result;
+}
+
+int DetachedRecordStorage::size(const QString &path, qint64 &size)
+{
+    const Answer answer = ask({Size, path, {}, 0, 0, {}});
+    if (!answer.result)
+        size = answer.number;
+    return answer.result;
+}
+
+int DetachedRecordStorage::modifiedTime(const QString &path, qint64 &msecsSinceEpoch)
+{
+    const Answer answer = ask({Modified, path, {}, 0, 0, {}});
+    if (!answer.result)
+        msecsSinceEpoch = answer.number;
+    return answer.result;
+}
+
+int DetachedRecordStorage::append(const QString &path, const QByteArray &bytes)
+{
+    return ask({Append, path, {}, 0, 0, bytes}).result;
+}
+
+int DetachedRecordStorage::createExclusive(const QString &path)
+{
+    return ask({CreateExclusive, path, {}, 0, 0, {}}).result;
+}
+
+int DetachedRecordStorage::remove(const QString &path)
+{
+    return ask({Remove, path, {}, 0, 0, {}}).result;
+}
+
+int DetachedRecordStorage::replace(const QString &path, const QByteArray &bytes)
+{
+    return ask({Replace, path, {}, 0, 0, bytes}).result;
+}
+
+int DetachedRecordStorage::rename(const QString &from, const QString &to)
+{
+    return ask({Rename, from, to, 0, 0, {}}).result;
+}
