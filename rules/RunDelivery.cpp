@@ -3,6 +3,7 @@
 #include "rules/RunRecord.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -11,6 +12,15 @@ namespace {
 
 // Each variant is tried only when the ones before it are claimed or foreign.
 constexpr int MaxVariants = 50;
+// A lock this old was left by a writer that will never remove it (a server
+// killed mid-append, a computer switched off): an append takes seconds even
+// on a slow share, and a share that hangs longer fails the call first.
+constexpr qint64 StaleLockMs = 10 * 60 * 1000;
+// Under contention an exclusive create on a share sometimes fails with
+// EINVAL (SMB) or EIO (NFS) where EEXIST or success was meant.
+constexpr int ClaimAttempts = 4;
+// How often a delivery of many runs says how many still wait.
+constexpr qint64 ProgressMs = 500;
 
 QString LockPath(const QString &file)
 {
@@ -82,6 +92,8 @@ void RunDelivery::deliver()
     if (!error)
         error = waiting.error;
     size_t delivered = 0;
+    QElapsedTimer sinceReport;
+    sinceReport.start();
     if (!error && !waiting.entries.empty())
         error = ensureFolder();
     while (!error && delivered < waiting.entries.size()) {
@@ -91,8 +103,12 @@ void RunDelivery::deliver()
         error = deliverEntry(entry, delivered == 0);
         if (!error)
             error = m_journal.markDelivered(entry.end);
-        if (!error)
-            ++delivered;
+        if (!error && ++delivered < waiting.entries.size() && sinceReport.hasExpired(ProgressMs)) {
+            // A long catch-up shows its count going down, not the old one.
+            emit statusChanged({int(waiting.entries.size() - delivered + m_unkept.size()),
+                                QDir::toNativeSeparators(m_folder), std::nullopt, false});
+            sinceReport.start();
+        }
     }
     if (!error)
         error = takeError;
@@ -119,6 +135,48 @@ std::optional<StorageError> RunDelivery::ensureFolder()
     if (made != 0 && made != EEXIST)
         return StorageError::at(StorageError::Step::Folder, m_folder, made);
     return std::nullopt;
+}
+
+int RunDelivery::claim(const QString &lock)
+{
+    int result = 0;
+    for (int attempt = 0; attempt < ClaimAttempts; ++attempt) {
+        result = m_results.createExclusive(lock);
+        if (result != EINVAL && result != EIO)
+            break;
+    }
+    return result;
+}
+
+bool RunDelivery::takeOverStale(const QString &lock)
+{
+    qint64 lockTime = 0;
+    if (m_results.modifiedTime(lock, lockTime))
+        return false;
+    // The share's clock, not this computer's: the time of a file just made
+    // there.
+    const QString own = lock + u'.' + RunId();
+    if (m_results.createExclusive(own))
+        return false;
+    qint64 now = 0;
+    const bool stale = m_results.modifiedTime(own, now) == 0 && now - lockTime > StaleLockMs;
+    m_results.remove(own);
+    if (!stale)
+        return false;
+    // Moved to a name of its own first: of copies that find it stale at
+    // once, only the one whose rename succeeds goes on. What it moved must
+    // be that stale lock, not one another copy made since, having taken it
+    // over just before: such a live lock is put back at once.
+    const QString taken = own + QStringLiteral(".stale");
+    if (m_results.rename(lock, taken))
+        return false;
+    qint64 takenTime = 0;
+    if (m_results.modifiedTime(taken, takenTime) != 0 || takenTime != lockTime) {
+        m_results.rename(taken, lock);
+        return false;
+    }
+    m_results.remove(taken);
+    return true;
 }
 
 std::optional<StorageError> RunDelivery::findDelivered(const JournalEntry &entry, bool &found)
@@ -152,9 +210,11 @@ std::optional<StorageError> RunDelivery::deliverEntry(const JournalEntry &entry,
     for (variant = std::max(variant, 1); variant <= MaxVariants; ++variant) {
         const QString path = filePath(entry.date, variant);
         const QString lock = LockPath(path);
-        const int claimed = m_results.createExclusive(lock);
+        int claimed = claim(lock);
+        if (claimed == EEXIST && takeOverStale(lock))
+            claimed = claim(lock);
         if (claimed == EEXIST)
-            continue; // another copy writes there now, or ended while writing
+            continue; // another copy writes there now
         if (claimed)
             return StorageError::at(StorageError::Step::Lock, lock, claimed);
         QByteArray existing;

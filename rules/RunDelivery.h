@@ -8,7 +8,9 @@
 // id in the name ("反応時間_<day>_<computer>_<id>.csv"). Each append first
 // claims the file by creating a lock file beside it exclusively; a copy that
 // finds the file claimed, or finds a file some other program has saved
-// again, goes on to the next name ("…_<id>-2.csv") for the rest of the day.
+// again, goes on to the next name ("…_<id>-2.csv") for the rest of the day;
+// a lock older than a few minutes by the share's clock was left by a writer
+// that is gone, and is taken over.
 // So no two running copies ever write into one file, even cloned computers
 // that share host name, settings and id. Runs are delivered in order and
 // the journal's mark is moved after each; the first run of every attempt is
@@ -65,6 +67,11 @@ private:
     std::optional<StorageError> deliverEntry(const JournalEntry &entry, bool lookFirst);
     // Whether one of the day's files already holds the run; an error when
     // one cannot be read.
+    // Creates the lock file, tried again at once when the share gives a
+    // passing error under contention; 0, EEXIST or the error.
+    int claim(const QString &lock);
+    // Removes a lock that is stale; true when this copy removed it.
+    bool takeOverStale(const QString &lock);
     std::optional<StorageError> findDelivered(const JournalEntry &entry, bool &found);
     QString filePath(const QDate &day, int variant) const;
 

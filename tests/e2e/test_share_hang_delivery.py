@@ -4,6 +4,7 @@ share's results folder exactly once, in the day's one file, when the server
 goes on."""
 
 import os
+import socket
 import sys
 import time
 import unittest
@@ -25,7 +26,7 @@ class ShareHangDelivery(unittest.TestCase):
         self.addCleanup(self.share.resume)
 
     def journal_ids(self):
-        with open(os.path.join(self.program.folder, "miltoa-data", "runs.csv"), "rb") as f:
+        with open(os.path.join(self.program.folder, "miltoa-data", socket.gethostname(), "runs.csv"), "rb") as f:
             return run_ids([line for line in f.read().split(b"\r\n")[1:] if line])
 
     def test_runs_of_a_hang_delivered_once_after_it(self):

@@ -10,6 +10,7 @@ import ctypes.util
 import os
 import select
 import signal
+import socket
 import struct
 import sys
 import threading
@@ -79,7 +80,7 @@ class ShareStaleLock(unittest.TestCase):
         return [run for lines in records_on_disk(results).values() for run in run_ids(lines)]
 
     def journal_ids(self):
-        with open(os.path.join(self.program.folder, "miltoa-data", "runs.csv"), "rb") as f:
+        with open(os.path.join(self.program.folder, "miltoa-data", socket.gethostname(), "runs.csv"), "rb") as f:
             return run_ids([line for line in f.read().split(b"\r\n")[1:] if line])
 
     def wait_delivered(self, results, count, timeout=60):

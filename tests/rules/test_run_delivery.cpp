@@ -25,9 +25,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ctime>
 #include <set>
 
 #include <unistd.h>
+#include <utime.h>
 
 namespace {
 
@@ -364,6 +366,117 @@ TEST_F(Delivery, FilesOfOthersAreLeftAndANewOneIsStartedBeside)
     EXPECT_FALSE(QFile::exists(fileName(QStringLiteral("-2"))));
     EXPECT_TRUE(QFile::exists(fileName(QStringLiteral("-3"))));
     EXPECT_EQ(delivered(), (Names{QStringLiteral("前の人"), QStringLiteral("山田")}));
+}
+
+// A lock file its writer left behind (a server killed mid-append, a computer
+// switched off) sends the runs to the next name only until it is stale by
+// the share's clock; then it is taken over and the runs go into the day's
+// own file again. A young lock, or one that another copy made anew having
+// taken the stale one over just before, is never entered.
+TEST_F(Delivery, ALockLeftBehindDivertsRunsOnlyUntilItIsStale)
+{
+    const QString lock = QDir(results()).filePath(QStringLiteral(".") + QFileInfo(fileName()).fileName()
+                                                  + QStringLiteral(".lock"));
+    const struct {
+        const char *what;
+        qint64 ageS;
+        bool takenOverMeanwhile;
+        bool intoTheDaysFile;
+    } cases[] = {
+        {"a lock a minute old", 60, false, false},
+        {"a lock an hour old", 3600, false, true},
+        {"a stale lock another copy takes over at the same time", 3600, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(results()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(results()));
+        ASSERT_EQ(local.createExclusive(lock), 0);
+        const time_t then = time(nullptr) - c.ageS;
+        const utimbuf times{then, then};
+        ASSERT_EQ(::utime(QFile::encodeName(lock).constData(), &times), 0);
+        bool another = c.takenOverMeanwhile;
+        storage.setFaults([&](const QString &call, const QString &path) {
+            if (another && call == u"rename" && path == lock) {
+                // The other copy renamed it first and now holds a lock of its own.
+                another = false;
+                EXPECT_EQ(local.remove(lock), 0);
+                EXPECT_EQ(local.createExclusive(lock), 0);
+            }
+            return 0;
+        });
+        delivery = make();
+        delivery->setFolder(results());
+        record(QStringLiteral("山田"));
+        delivery->deliver();
+        ASSERT_FALSE(statuses.back().error);
+        EXPECT_EQ(QFile::exists(fileName()), c.intoTheDaysFile);
+        EXPECT_EQ(QFile::exists(fileName(QStringLiteral("-2"))), !c.intoTheDaysFile);
+        EXPECT_EQ(QFile::exists(lock), !c.intoTheDaysFile);
+        // Nothing else of the lock's is left beside it.
+        const QStringList hidden = QDir(results()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        EXPECT_EQ(hidden.filter(QStringLiteral(".lock.")), QStringList());
+        EXPECT_EQ(delivered(), Names{QStringLiteral("山田")});
+        storage.setFaults({});
+    }
+}
+
+// Under contention a share sometimes answers an exclusive create with
+// EINVAL (SMB) or EIO (NFS): tried again at once, it is no failure; only
+// one that goes on is.
+TEST_F(Delivery, APassingErrorOfTheLockIsTriedAgainAtOnce)
+{
+    const struct {
+        const char *what;
+        int error;
+        int times;
+        bool fails;
+    } cases[] = {
+        {"EINVAL three times", EINVAL, 3, false},
+        {"EIO three times", EIO, 3, false},
+        {"EIO that goes on", EIO, 1000, true},
+    };
+    Names names;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        int left = c.times;
+        storage.setFaults([&](const QString &call, const QString &path) {
+            return call == u"createExclusive" && path.endsWith(u".lock") && left-- > 0 ? c.error : 0;
+        });
+        const QString name = QString::fromLatin1(c.what);
+        record(name);
+        names.insert(name);
+        delivery->deliver();
+        EXPECT_EQ(statuses.back().error.has_value(), c.fails);
+        if (c.fails)
+            EXPECT_EQ(statuses.back().error->osError, c.error);
+        storage.setFaults({});
+    }
+    delivery->deliver();
+    EXPECT_EQ(statuses.back().pending, 0);
+    EXPECT_FALSE(QFile::exists(fileName(QStringLiteral("-2"))));
+    EXPECT_EQ(delivered(), names);
+}
+
+// A long catch-up says how many runs still wait as it goes, not only at its
+// end (each run here takes longer than the delivery waits between reports).
+TEST_F(Delivery, ALongCatchUpReportsTheRunsStillWaiting)
+{
+    for (const char *name : {"山田", "佐藤", "鈴木"})
+        record(QString::fromUtf8(name));
+    storage.setFaults([](const QString &call, const QString &) {
+        if (call == u"append")
+            QThread::msleep(600);
+        return 0;
+    });
+    statuses.clear();
+    delivery->deliver();
+    std::vector<int> pending;
+    for (const DeliveryStatus &status : statuses) {
+        EXPECT_FALSE(status.error);
+        pending.push_back(status.pending);
+    }
+    EXPECT_EQ(pending, (std::vector<int>{2, 1, 0}));
 }
 
 // A name pasted from a spreadsheet cell keeps its line break: the record is
