@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QScreen>
@@ -33,6 +34,7 @@
 #include <QToolButton>
 
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -316,6 +318,9 @@ void TitleWindow::saveSettings()
 void TitleWindow::deliverRuns()
 {
     const QString folder = ResultsFolder(m_session.resultsDir, m_session.rosterDir);
+    // Known here at once: a delivery that hangs from its first call still
+    // says where it sends to.
+    m_deliveryFolder = QDir::toNativeSeparators(QDir::cleanPath(folder));
     RunDelivery *delivery = &m_delivery;
     QMetaObject::invokeMethod(
         delivery, [delivery, folder] { delivery->setFolder(folder); }, Qt::QueuedConnection);
@@ -327,8 +332,10 @@ void TitleWindow::showDeliveryStatus(const DeliveryStatus &status)
     m_deliveryFolder = status.folder;
     showPendingRuns(status.pending, status.folder,
                     status.error ? storageErrorText(*status.error) : tr("送っています"));
-    // Said once when failures begin; the label keeps showing it quietly.
-    if (status.firstFailure)
+    // Said once when failures begin, unless the folder's silence was said
+    // already; the label keeps showing it quietly.
+    const bool hangTold = std::exchange(m_hangTold, m_hangTold && status.error);
+    if (status.firstFailure && !hangTold)
         m_messages.showError(tr("測定の記録を結果フォルダー %1 に送れません。\n%2\n"
                                 "記録はこのコンピューターに残してあり、送れるようになりしだい送ります")
                                  .arg(status.folder, storageErrorText(*status.error)),
@@ -341,6 +348,13 @@ void TitleWindow::showDeliveryHanging(int statusesBefore)
         return;
     const JournalPending waiting = m_journal.pending();
     showPendingRuns(int(waiting.entries.size()), m_deliveryFolder, tr("結果フォルダーが応答しません"));
+    // Said once until the delivery answers again; a box opened now waits
+    // while a trial runs.
+    if (!std::exchange(m_hangTold, true))
+        m_messages.showError(tr("結果フォルダー %1 が応答しません。\n"
+                                "記録はこのコンピューターに残してあり、応答がありしだい送ります")
+                                 .arg(m_deliveryFolder),
+                             this);
 }
 
 void TitleWindow::showPendingRuns(int count, const QString &folder, const QString &reason)

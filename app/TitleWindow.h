@@ -128,6 +128,7 @@ private:
     int m_statusesSeen = 0;
     int m_statusesAtRun = -1; // the statuses seen when the last run was recorded
     QString m_deliveryFolder;
+    bool m_hangTold = false; // the folder's silence was said, and it has not answered well since
     bool m_closing = false;
     bool m_placed = false;
     UiLanguage m_helpLanguage = UiLanguage::Japanese;

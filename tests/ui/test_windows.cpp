@@ -547,7 +547,10 @@ TEST_F(Windows, NoBoxOpensWhileATrialWindowIsOpen)
 }
 
 // A results folder that hangs holds only the delivery's thread: the next run
-// is recorded at once, and the title window counts the runs it has not taken.
+// is recorded at once, and the title window counts the runs it has not
+// taken, names the folder (the delivery hangs from its first call here, a
+// run left from an earlier start) and says once that the folder does not
+// answer. Closed meanwhile, it says the runs that wait in the journal.
 TEST_F(Windows, AResultsFolderThatHangsIsCountedWithoutHoldingTheWindow)
 {
     FileSettingsStorage settingsFiles;
@@ -570,29 +573,56 @@ TEST_F(Windows, AResultsFolderThatHangsIsCountedWithoutHoldingTheWindow)
                             Qt::NoModifier);
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     });
+    ASSERT_FALSE(journal.open());
+    const RunOutcome run{StimulusKind::Sound, {250, 260, 0, 0, 0}, 2, false, 1};
+    const RunRecord earlier{QDateTime::currentDateTime(),
+                            {QStringLiteral("２年"), 1201, QStringLiteral("前の人")},
+                            run,
+                            QStringLiteral("PC-07"),
+                            QStringLiteral("Ver 0.5"),
+                            RunId()};
+    ASSERT_FALSE(journal.add(RunRecordLine(earlier).toUtf8()));
+    share.holdAppends = true;
+    const auto letGo = [&share] {
+        share.holdAppends = false;
+        share.releaseAppend.release();
+    };
+    const auto letGoAtTheEnd = qScopeGuard(letGo);
     {
         TitleWindow title(session, held, sound, display, settings(), journal, hanging);
         ASSERT_TRUE(*answered);
-        share.holdAppends = true;
-        const auto letGo = [&share] {
-            share.holdAppends = false;
-            share.releaseAppend.release();
-        };
-        const auto letGoAtTheEnd = qScopeGuard(letGo);
-        const RunOutcome run{StimulusKind::Sound, {250, 260, 0, 0, 0}, 2, false, 1};
+        share.appendHeld.acquire(); // the delivery hangs in its first write
+        messages.clear();
         title.recordRun(run);
-        share.appendHeld.acquire(); // the delivery hangs in its write
         title.recordRun(run);
         QTRY_VERIFY_WITH_TIMEOUT(title.pendingRunsLabel->isVisibleTo(&title), 30000);
-        EXPECT_EQ(title.pendingRunsLabel->text(), QStringLiteral("未送信の記録：２件"));
+        EXPECT_EQ(title.pendingRunsLabel->text(), QStringLiteral("未送信の記録：３件"));
         EXPECT_TRUE(title.pendingRunsLabel->toolTip().contains(QStringLiteral("応答しません")));
-        EXPECT_TRUE(messages.empty());
+        EXPECT_TRUE(title.pendingRunsLabel->toolTip().contains(QDir::toNativeSeparators(results)))
+            << title.pendingRunsLabel->toolTip().toStdString();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].kind, Kind::Error);
+        EXPECT_TRUE(messages[0].text.contains(QDir::toNativeSeparators(results)))
+            << messages[0].text.toStdString();
+        EXPECT_TRUE(messages[0].text.contains(QStringLiteral("応答しません")));
+        // Said once while the hang lasts.
+        title.recordRun(run);
+        QTRY_COMPARE_WITH_TIMEOUT(title.pendingRunsLabel->text(), QStringLiteral("未送信の記録：４件"),
+                                  30000);
+        EXPECT_EQ(messages.size(), 1u);
+
+        title.close();
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[1].kind, Kind::Notice);
+        EXPECT_TRUE(messages[1].text.contains(QStringLiteral("４件"))) << messages[1].text.toStdString();
 
         letGo();
         QTRY_VERIFY_WITH_TIMEOUT(!title.pendingRunsLabel->isVisibleTo(&title), 30000);
-        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(messages.size(), 2u);
     }
-    EXPECT_EQ(ReadResultsFolder(results).runs.size(), 2u);
+    EXPECT_EQ(ReadResultsFolder(results).runs.size(), 4u);
 }
 
 // A roster folder chosen in the subject dialog is in the settings file at
