@@ -1,12 +1,17 @@
 #include "DetachedRecordStorage.h"
 
 #include <QDataStream>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QIODevice>
 
 #include <cerrno>
+#include <csignal>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -112,15 +117,54 @@ Answer Perform(RecordStorage &files, const Call &call)
     return answer;
 }
 
-[[noreturn]] void Serve(int fd)
+// Whether another helper's append is under way: an append holds the turn
+// alone, every other call waits for it. A helper that waited in vain once
+// (an append on a share that hangs for good) waits no more.
+class Turn
 {
+public:
+    explicit Turn(const QByteArray &path)
+        : m_fd(::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+    }
+    void take(bool alone)
+    {
+        if (m_fd < 0 || m_gaveUp)
+            return;
+        for (QDeadlineTimer deadline(TurnWaitMs);
+             ::flock(m_fd, (alone ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0;) {
+            if (deadline.hasExpired()) {
+                m_gaveUp = true;
+                return;
+            }
+            ::usleep(20000);
+        }
+    }
+    void give() const
+    {
+        if (m_fd >= 0)
+            ::flock(m_fd, LOCK_UN);
+    }
+
+private:
+    // Longer than a share's own time limit on a call, which fails it.
+    static constexpr int TurnWaitMs = 120000;
+    int m_fd;
+    bool m_gaveUp = false;
+};
+
+[[noreturn]] void Serve(int fd, const QByteArray &turnLock)
+{
+    Turn turn(turnLock);
     FileRecordStorage files;
     QByteArray message;
     while (ReceiveMessage(fd, message)) {
         Call call;
         QDataStream in(message);
         in >> call.kind >> call.path >> call.other >> call.from >> call.count >> call.bytes;
+        turn.take(call.kind == Append);
         const Answer answer = Perform(files, call);
+        turn.give();
         QByteArray reply;
         QDataStream out(&reply, QIODevice::WriteOnly);
         out << answer.result << answer.number << answer.bytes;
@@ -133,26 +177,35 @@ Answer Perform(RecordStorage &files, const Call &call)
 
 } // namespace
 
-DetachedRecordStorage::DetachedRecordStorage()
+DetachedRecordStorage::DetachedRecordStorage(const QString &turnLock)
 {
+    const QByteArray lockPath = QFile::encodeName(turnLock);
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         return; // every call then fails as a disk that cannot be reached
-    // Forked twice: the helper is nobody's child here, so nothing waits for
-    // it nor leaves it a zombie, however long its last call hangs.
-    const pid_t middle = ::fork();
-    if (middle == 0) {
-        ::close(ends[0]);
-        if (::fork() == 0)
-            Serve(ends[1]);
-        ::_exit(0);
+    const pid_t program = ::getpid();
+    const pid_t helper = ::fork();
+    if (helper == 0) {
+        // It ends with the program: at once where its call waits in a way a
+        // signal ends (a FIFO, a lock), else as soon as the call returns (a
+        // share that hangs), and only then lets the next copy's helper go on.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != program)
+            ::_exit(0);
+        // Of the program's files the helper keeps none: a socket or pipe of
+        // another's held open here would never see its end.
+        const int quiet = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        for (int standard = 0; standard < 3 && quiet >= 0; ++standard)
+            ::dup2(quiet, standard);
+        ::dup2(ends[1], 3);
+        ::close_range(4, ~0U, 0);
+        Serve(3, lockPath);
     }
     ::close(ends[1]);
-    if (middle < 0) {
+    if (helper < 0) {
         ::close(ends[0]);
         return;
     }
-    while (::waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {}
     m_socket = ends[0];
 }
 

@@ -3,9 +3,14 @@
 // process. A call on a share that hangs blocks in the kernel until the
 // server answers, and a process with a thread stuck there cannot end: here
 // only the helper waits, the program's own thread waits on a socket, and
-// the program ends at once whatever the share does. The helper ends when
-// the program's end of the socket closes (after its call returns, if one
-// hangs).
+// the program ends at once whatever the share does. The helper ends with
+// the program (after its call returns, if one hangs in the share).
+//
+// The helpers of one user take turns around an append (a file lock): the
+// helper of a copy that ended during a hang may still finish an append once
+// the share answers, and the next copy's calls wait until then (two minutes
+// at most), so that it finds that run delivered rather than writing it
+// again.
 
 #include "rules/RecordStorage.h"
 
@@ -15,8 +20,9 @@ class DetachedRecordStorage final : public RecordStorage
 {
 public:
     // Starts the helper; made before any thread starts (only the calling
-    // thread goes on in a forked process).
-    DetachedRecordStorage();
+    // thread goes on in a forked process). turnLock: the file whose lock the
+    // helpers of one user take turns with.
+    explicit DetachedRecordStorage(const QString &turnLock);
     ~DetachedRecordStorage() override;
     DetachedRecordStorage(const DetachedRecordStorage &) = delete;
     DetachedRecordStorage &operator=(const DetachedRecordStorage &) = delete;

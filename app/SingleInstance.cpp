@@ -39,6 +39,14 @@ QString InstanceName()
     return QStringLiteral("Toriva_Miltoa-%1").arg(::getuid());
 }
 
+QString InstanceFilePath(const QString &fileName)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return QDir(folder).filePath(fileName);
+}
+
 SingleInstance::SingleInstance(const QString &name, QObject *parent)
     : QObject(parent)
     , m_name(name)
@@ -62,10 +70,7 @@ SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::becomeFirst()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    m_lock = std::make_unique<QLockFile>(QDir(folder).filePath(m_name + QStringLiteral(".lock")));
+    m_lock = std::make_unique<QLockFile>(InstanceFilePath(m_name + QStringLiteral(".lock")));
     // A lock whose process is gone is taken over at once.
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0)) {

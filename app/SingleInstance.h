@@ -47,3 +47,5 @@ private:
 
 // The lock and socket name for this user.
 QString InstanceName();
+// A file of that name in the user's runtime folder, where the lock is.
+QString InstanceFilePath(const QString &fileName);

@@ -1,21 +1,34 @@
 // The results folder's file calls made by a helper process: each gives what
-// the same call on the files gives, errors included.
+// the same call on the files gives, errors included; the helpers of one
+// user wait for each other's appends.
 
 #include "app/DetachedRecordStorage.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <future>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TEST(DetachedRecordStorage, EachCallAnswersAsTheFilesDo)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    DetachedRecordStorage files;
+    DetachedRecordStorage files(dir.filePath(QStringLiteral("turn")));
     const QString folder = dir.filePath(QStringLiteral("結果"));
     const QString file = QDir(folder).filePath(QStringLiteral("反応時間.csv"));
     const QString lock = QDir(folder).filePath(QStringLiteral(".反応時間.csv.lock"));
@@ -44,4 +57,47 @@ TEST(DetachedRecordStorage, EachCallAnswersAsTheFilesDo)
     EXPECT_EQ(files.remove(lock), 0);
     EXPECT_EQ(files.remove(lock), ENOENT);
     EXPECT_EQ(files.size(lock, size), ENOENT);
+}
+
+// A later copy's helper waits while an earlier one appends (as a copy that
+// ended during a hang may still append when the share answers); a call that
+// hangs otherwise holds no one else.
+TEST(DetachedRecordStorage, AnotherHelpersAppendIsWaitedFor)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString turn = dir.filePath(QStringLiteral("turn"));
+    // A FIFO with no writer: appending to it waits until one opens it.
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    DetachedRecordStorage earlier(turn);
+    DetachedRecordStorage later(turn);
+    std::future<int> hanging = std::async(std::launch::async, [&] { return earlier.append(fifo, "x"); });
+    // Should the test stop early, the append is let go before it is waited for.
+    const auto letGo = qScopeGuard([&fifo] {
+        if (const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+            reader >= 0)
+            ::close(reader);
+    });
+    // The earlier helper is in its append (opening the FIFO) once it holds
+    // the turn alone.
+    const int probe = ::open(QFile::encodeName(turn).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(probe, 0);
+    QDeadlineTimer deadline(30000);
+    while (::flock(probe, LOCK_SH | LOCK_NB) == 0 && !deadline.hasExpired()) {
+        ::flock(probe, LOCK_UN);
+        QThread::msleep(10);
+    }
+    ::close(probe);
+    ASSERT_FALSE(deadline.hasExpired());
+    std::future<int> waiting = std::async(std::launch::async, [&] { return later.folderState(dir.path()); });
+    EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY);
+    ASSERT_GE(reader, 0);
+    char byte = 0;
+    EXPECT_EQ(::read(reader, &byte, 1), 1);
+    ::close(reader);
+    EXPECT_EQ(hanging.get(), EINVAL); // a FIFO takes no fsync
+    ASSERT_EQ(waiting.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(waiting.get(), 0);
 }
