@@ -19,8 +19,9 @@
 class DetachedRecordStorage final : public RecordStorage
 {
 public:
-    // Starts the helper; made before any thread starts (only the calling
-    // thread goes on in a forked process). turnLock: the file whose lock the
+    // Starts the helper; made on the main thread before any other starts
+    // (only the calling thread goes on in a forked process, and the helper
+    // ends when the thread that made it ends). turnLock: the file whose lock the
     // helpers of one user take turns with.
     explicit DetachedRecordStorage(const QString &turnLock);
     ~DetachedRecordStorage() override;
