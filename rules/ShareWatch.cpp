@@ -25,6 +25,7 @@ void ShareWatch::notAsked(std::uint64_t ticket)
 void ShareWatch::forget()
 {
     m_waiting = false;
+    m_told.clear();
 }
 
 bool ShareWatch::answered(std::uint64_t ticket)

@@ -21,13 +21,16 @@ public:
     // The question could not even be asked (too many calls hang): the wait
     // is over at once.
     void notAsked(std::uint64_t ticket);
-    // No answer is wanted any more.
+    // No answer is wanted any more; a folder told of is told of again when
+    // it is next asked and does not answer.
     void forget();
     // An answer came: true when it is the one waited for, also after the
     // limit. Its folder answers again.
     bool answered(std::uint64_t ticket);
 
-    // Waiting within the limit.
+    // An answer is wanted, within the limit or past it.
+    bool waiting() const { return m_waiting; }
+    // Waiting within the limit, for a folder not told of.
     bool looking(std::int64_t nowMs) const;
     // The folder to name as not answering: when the current question has
     // waited past the limit, once per folder until it answers.

@@ -111,6 +111,9 @@ TEST(ShareWatch, AQuestionNotAskedIsOverAtOnceAndAForgottenOneNever)
     watch.forget();
     EXPECT_FALSE(watch.looking(0));
     EXPECT_FALSE(watch.overdue(10000));
+    // Asked afresh (the dialog opened again), the silent folder is told again.
+    watch.ask(Share, 20000);
+    EXPECT_EQ(watch.overdue(23000), Share);
 }
 
 class Calls : public ::testing::Test

@@ -14,6 +14,8 @@
 #include "results/ClassOverviewWindow.h"
 #include "results/ResultsPrinter.h"
 #include "results/ResultsTableWindow.h"
+#include "rules/DiskFolderAccess.h"
+#include "rules/FolderCalls.h"
 #include "rules/FolderPath.h"
 #include "rules/OverviewReportLayout.h"
 #include "rules/PrintLayout.h"
@@ -272,7 +274,8 @@ TEST_F(EnglishWindows, TheSoundTrialTheFolderDialogAndTheAboutBox)
     w->close();
     QTRY_VERIFY(w.isNull());
 
-    FolderDialog folders;
+    FolderCalls calls(std::make_shared<DiskFolderAccess>(), 3000, 8);
+    FolderDialog folders(calls);
     folders.setStartFolder(scratch.filePath(QStringLiteral("none")));
     folders.show();
     EXPECT_EQ(JapaneseTexts(&folders).join(u'|').toStdString(), "");
@@ -291,8 +294,10 @@ TEST_F(EnglishWindows, TheOtherGradeTakesATypedNameAndIsStoredAsItIs)
         ASSERT_TRUE(roster.open(QIODevice::WriteOnly));
         roster.write("1201,a,Aoki\r\n");
     }
-    SubjectDialog dialog(session, boxes);
+    FolderCalls calls(std::make_shared<DiskFolderAccess>(), 3000, 8);
+    SubjectDialog dialog(session, boxes, calls);
     dialog.show();
+    QTRY_VERIFY(dialog.folderAnswered());
     EXPECT_TRUE(dialog.numberField->isVisible());
     const int other = dialog.gradeBox->count() - 1;
     EXPECT_EQ(dialog.gradeBox->itemText(other), OtherGrade);
