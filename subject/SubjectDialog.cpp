@@ -259,7 +259,7 @@ void SubjectDialog::tellRosterFolderSilent()
     showLooking();
     if (folder)
         m_messages.showError(tr("名簿フォルダー %1 が応答しません。\n"
-                                "氏名を入力するか、別の名簿フォルダーを選んでください。")
+                                "氏名を入力するか、別の名簿フォルダーを選んでください")
                                  .arg(QDir::toNativeSeparators(*folder)),
                              this);
 }
