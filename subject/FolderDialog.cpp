@@ -16,6 +16,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr int TypingPauseMs = 200;
+
+} // namespace
+
 QRect FolderDialogRect(QPoint place, QSize size, const QRect &screen)
 {
     if (place.isNull())
@@ -29,10 +35,16 @@ FolderDialog::FolderDialog(FolderCalls &calls, QWidget *parent)
     , m_calls(calls)
     , m_watch(calls.limitMs())
     , m_limit(new QTimer(this))
+    , m_typing(new QTimer(this))
 {
     m_clock.start();
     m_limit->setSingleShot(true);
     connect(m_limit, &QTimer::timeout, this, &FolderDialog::tellNotAnswering);
+    // A typed path is looked at when typing pauses: each look at a share
+    // that hangs leaves a thread behind.
+    m_typing->setSingleShot(true);
+    m_typing->setInterval(TypingPauseMs);
+    connect(m_typing, &QTimer::timeout, this, &FolderDialog::followTypedPath);
     setObjectName(QStringLiteral("folderDialog"));
     setWindowTitle(tr("フォルダーの参照"));
     auto *layout = new QVBoxLayout(this);
@@ -62,7 +74,12 @@ FolderDialog::FolderDialog(FolderCalls &calls, QWidget *parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &FolderDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &FolderDialog::reject);
     connect(m_tree, &FolderTree::folderSelected, this, &FolderDialog::showSelectedFolder);
-    connect(m_pathEdit, &QLineEdit::textEdited, this, &FolderDialog::followTypedPath);
+    connect(m_pathEdit, &QLineEdit::textEdited, this, [this] {
+        // What was asked for the former text is not wanted.
+        m_watch.forget();
+        m_limit->stop();
+        m_typing->start();
+    });
 }
 
 void FolderDialog::setStartFolder(const QString &path, const QString &orElse)
@@ -71,6 +88,11 @@ void FolderDialog::setStartFolder(const QString &path, const QString &orElse)
     for (const QString &folder : {path, orElse})
         if (!folder.isEmpty())
             m_startFolders << folder;
+}
+
+bool FolderDialog::folderAnswered() const
+{
+    return !m_watch.waiting() && !m_typing->isActive();
 }
 
 void FolderDialog::setPrompt(const QString &text)
@@ -94,6 +116,7 @@ int FolderDialog::exec()
     // A late answer is for this showing only.
     m_watch.forget();
     m_limit->stop();
+    m_typing->stop();
     m_place = frameGeometry().topLeft();
     m_size = size();
     return result;
@@ -101,6 +124,7 @@ int FolderDialog::exec()
 
 void FolderDialog::accept()
 {
+    m_typing->stop();
     const QString folder = typedFolder();
     showStatus(tr("フォルダーを確かめています…"));
     askIsFolder(folder, [this, folder](bool isFolder) {

@@ -41,8 +41,9 @@ public:
     // The folder of the last accepted showing, with native separators and no
     // final separator; empty after a cancelled one.
     QString selectedFolder() const { return m_selected; }
-    // No question about a folder waits for its answer.
-    bool folderAnswered() const { return !m_watch.waiting(); }
+    // No question about a folder waits for its answer, nor a typed path to
+    // be asked about.
+    bool folderAnswered() const;
 
 public slots:
     int exec() override;
@@ -68,6 +69,7 @@ private:
     ShareWatch m_watch;
     QElapsedTimer m_clock;
     QTimer *m_limit;
+    QTimer *m_typing;
     FolderTree *m_tree;
     QLabel *m_prompt;
     QLineEdit *m_pathEdit;
