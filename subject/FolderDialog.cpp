@@ -209,6 +209,11 @@ void FolderDialog::askIsFolder(const QString &path, std::function<void(bool)> th
 
 void FolderDialog::tellNotAnswering()
 {
+    // The timer may come a little early: then it waits the rest.
+    if (const std::int64_t left = m_watch.msLeft(m_clock.elapsed()); m_watch.waiting() && left > 0) {
+        m_limit->start(int(left));
+        return;
+    }
     if (const auto folder = m_watch.overdue(m_clock.elapsed()))
         showStatus(tr("フォルダー %1 が応答しません。別のフォルダーを選んでください。")
                        .arg(QDir::toNativeSeparators(*folder)));

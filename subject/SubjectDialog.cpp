@@ -255,6 +255,12 @@ void SubjectDialog::rosterRead(std::uint64_t ticket, std::optional<RosterLoad> l
 
 void SubjectDialog::tellRosterFolderSilent()
 {
+    // The timer may come a little early: then it waits the rest.
+    if (const std::int64_t left = m_rosterWatch.msLeft(m_clock.elapsed());
+        m_rosterWatch.waiting() && left > 0) {
+        m_rosterLimit->start(int(left));
+        return;
+    }
     const auto folder = m_rosterWatch.overdue(m_clock.elapsed());
     showLooking();
     if (folder)
