@@ -225,6 +225,7 @@ TEST_F(EnglishWindows, TheTitleMenuTheSubjectDialogAndTheirMessages)
         auto *dialog = qobject_cast<SubjectDialog *>(modal);
         ASSERT_TRUE(dialog);
         subjectTexts = JapaneseTexts(dialog);
+        ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->folderAnswered(); }));
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
         QTest::sendKeyEvent(QTest::Click, dialog->nameField, Qt::Key_unknown, pupil, Qt::NoModifier);
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
