@@ -25,6 +25,8 @@ PACKAGES=(
   cups cups-client cups-bsd cups-ipp-utils printer-driver-cups-pdf poppler-utils
   # test: PipeWire with its PulseAudio service (the sound failure tests)
   pipewire pipewire-bin pipewire-pulse wireplumber
+  # test: a school share, Samba on loopback mounted through gvfs's FUSE folder
+  samba gvfs gvfs-backends gvfs-fuse fuse3 libglib2.0-bin iproute2 procps
   # test: a headless Wayland compositor with input through D-Bus
   mutter python3-gi gir1.2-glib-2.0
   # sanitizer and fuzzing builds
