@@ -7,6 +7,7 @@ import glob
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import tempfile
 import time
@@ -148,6 +149,12 @@ class Program:
     @property
     def ini(self):
         return os.path.join(self.folder, "miltoa.ini")
+
+    @property
+    def journal(self):
+        """The local copy of the runs: a copy beside itself keeps a folder per
+        computer (a plain host name stays as it is)."""
+        return os.path.join(self.folder, "miltoa-data", socket.gethostname(), "runs.csv")
 
     def stimuli(self):
         """How many stimuli the program has put out: its timing trace writes

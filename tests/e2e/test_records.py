@@ -9,7 +9,6 @@ import os
 import re
 import shutil
 import signal
-import socket
 import sys
 import time
 import unittest
@@ -49,8 +48,7 @@ class Records(unittest.TestCase):
         self.program.remove()
 
     def journal_rows(self):
-        # A copy beside itself keeps a folder per computer (plain host names stay as they are).
-        path = os.path.join(self.program.folder, "miltoa-data", socket.gethostname(), "runs.csv")
+        path = self.program.journal
         return record_rows(path)[1] if os.path.exists(path) else []
 
     def open_light_window(self, title):

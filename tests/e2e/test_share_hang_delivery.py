@@ -25,7 +25,7 @@ class ShareHangDelivery(unittest.TestCase):
         self.addCleanup(self.share.resume)
 
     def journal_ids(self):
-        with open(os.path.join(self.program.folder, "miltoa-data", "runs.csv"), "rb") as f:
+        with open(self.program.journal, "rb") as f:
             return run_ids([line for line in f.read().split(b"\r\n")[1:] if line])
 
     def test_runs_of_a_hang_delivered_once_after_it(self):

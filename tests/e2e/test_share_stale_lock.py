@@ -79,7 +79,7 @@ class ShareStaleLock(unittest.TestCase):
         return [run for lines in records_on_disk(results).values() for run in run_ids(lines)]
 
     def journal_ids(self):
-        with open(os.path.join(self.program.folder, "miltoa-data", "runs.csv"), "rb") as f:
+        with open(self.program.journal, "rb") as f:
             return run_ids([line for line in f.read().split(b"\r\n")[1:] if line])
 
     def wait_delivered(self, results, count, timeout=60):
