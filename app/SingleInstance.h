@@ -26,7 +26,10 @@ public:
     bool becomeFirst();
     // This copy takes requests from later starts.
     bool listening() const { return m_listening; }
-    QString serverName() const { return m_name; }
+    // The socket's name: of the lock's folder too, since the abstract
+    // namespace is the whole machine's (two sessions with runtime folders of
+    // their own, as the tests have, would otherwise reach each other's copy).
+    QString serverName() const { return m_serverName; }
 
 signals:
     // token: the later copy's activation token, empty when it had none.
@@ -34,6 +37,7 @@ signals:
 
 private:
     QString m_name;
+    QString m_serverName;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer m_server;
     bool m_listening = false;

@@ -898,6 +898,25 @@ TEST(SingleInstance, ARunningCopyThatCannotBeReachedDoesNotStopTheStart)
     EXPECT_FALSE(later.listening());
 }
 
+// Sessions with runtime folders of their own (each test run's services) have
+// a first copy each, though the sockets' namespace is the whole machine's.
+TEST(SingleInstance, ACopyOfAnotherRuntimeFolderIsNotReached)
+{
+    const QString name = QStringLiteral("miltoa-test-folders-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance first(name);
+    ASSERT_TRUE(first.becomeFirst());
+    ASSERT_TRUE(first.listening());
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const auto restore = qScopeGuard([&runtime] { qputenv("XDG_RUNTIME_DIR", runtime); });
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(other.path()));
+    SingleInstance elsewhere(name);
+    EXPECT_TRUE(elsewhere.becomeFirst());
+    EXPECT_TRUE(elsewhere.listening());
+    EXPECT_NE(elsewhere.serverName(), first.serverName());
+}
+
 TEST(SingleInstance, ALaterStartHandsOverItsActivationToken)
 {
     const QString name = QStringLiteral("miltoa-test-token-%1").arg(QCoreApplication::applicationPid());
