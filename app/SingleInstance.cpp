@@ -1,5 +1,6 @@
 #include "SingleInstance.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
@@ -70,17 +71,22 @@ SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::becomeFirst()
 {
-    m_lock = std::make_unique<QLockFile>(InstanceFilePath(m_name + QStringLiteral(".lock")));
+    const QString lockPath = InstanceFilePath(m_name + QStringLiteral(".lock"));
+    m_serverName
+        = m_name + u'-'
+        + QString::fromLatin1(
+              QCryptographicHash::hash(lockPath.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+    m_lock = std::make_unique<QLockFile>(lockPath);
     // A lock whose process is gone is taken over at once.
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0)) {
-        m_listening = m_server.listen(m_name);
+        m_listening = m_server.listen(m_serverName);
         return true;
     }
     // The running copy listens right after it takes the lock; a start in the
     // same instant tries a little longer before it gives up on it.
     QLocalSocket socket;
-    socket.setServerName(m_name);
+    socket.setServerName(m_serverName);
     socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
     for (int attempt = 0; attempt < 5; ++attempt) {
         socket.connectToServer();

@@ -32,7 +32,10 @@ public:
     // The copy is ending: it stops listening and lets go of the lock, so
     // that a start from now on runs even while this one still ends.
     void giveUp();
-    QString serverName() const { return m_name; }
+    // The socket's name: of the lock's folder too, since the abstract
+    // namespace is the whole machine's (two sessions with runtime folders of
+    // their own, as the tests have, would otherwise reach each other's copy).
+    QString serverName() const { return m_serverName; }
 
 signals:
     // token: the later copy's activation token, empty when it had none.
@@ -40,6 +43,7 @@ signals:
 
 private:
     QString m_name;
+    QString m_serverName;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer m_server;
     bool m_listening = false;

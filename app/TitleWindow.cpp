@@ -10,6 +10,7 @@
 #include "rules/AppError.h"
 #include "rules/AppInfo.h"
 #include "rules/BesideProgram.h"
+#include "rules/DiskFolderAccess.h"
 #include "rules/FolderPath.h"
 #include "rules/NumberTexts.h"
 #include "rules/RunRecord.h"
@@ -25,7 +26,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QScreen>
 #include <QShowEvent>
@@ -40,6 +40,11 @@ namespace {
 
 // A delivery answers within milliseconds unless the results folder hangs.
 constexpr int DeliveryAnswerMs = 3000;
+// A folder answers within milliseconds, a share after a server's pause
+// within a second or two; one that is longer silent is said to the teacher.
+constexpr int FolderAnswerMs = 3000;
+// Threads left in calls on hung shares; more are not started meanwhile.
+constexpr int MostHungFolderCalls = 8;
 
 CommandLabel *MakeCommand(QWidget *parent, const QString &name, const QString &text, QPoint at, QColor color)
 {
@@ -86,6 +91,7 @@ TitleWindow::TitleWindow(Session &session, HeldMessageBoxes &messages, SoundCues
     , m_settings(settings)
     , m_journal(journal)
     , m_delivery(delivery)
+    , m_folderCalls(std::make_shared<DiskFolderAccess>(), FolderAnswerMs, MostHungFolderCalls)
 {
     setObjectName(QStringLiteral("title"));
     setWindowTitle(tr("ミルトア"));
@@ -160,7 +166,7 @@ TitleWindow::~TitleWindow()
 
 bool TitleWindow::askForSubject()
 {
-    SubjectDialog dialog(m_session, m_messages);
+    SubjectDialog dialog(m_session, m_messages, m_folderCalls);
     connect(&dialog, &SubjectDialog::subjectEntered, this, [this] {
         if (m_table)
             m_table->setSubjectCaption();
@@ -294,11 +300,12 @@ void TitleWindow::setUpPrinter()
 
 void TitleWindow::chooseResultsFolder()
 {
-    FolderDialog chooser(this);
+    FolderDialog chooser(m_folderCalls, this);
     chooser.setWindowTitle(tr("結果フォルダー設定"));
     chooser.setPrompt(tr("測定の記録を保存するフォルダーを選んでください。"));
-    const QString current = ResultsFolder(m_session.resultsDir, m_session.rosterDir);
-    chooser.setStartFolder(QFileInfo(current).isDir() ? current : m_session.rosterDir);
+    // Where the runs go now, else the roster folder: the chooser asks which
+    // is a folder, off this thread.
+    chooser.setStartFolder(ResultsFolder(m_session.resultsDir, m_session.rosterDir), m_session.rosterDir);
     if (chooser.exec() != QDialog::Accepted)
         return;
     m_session.resultsDir = WithTrailingSeparator(chooser.selectedFolder());

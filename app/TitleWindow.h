@@ -15,12 +15,16 @@
 //    (HeldMessageBoxes, which main() owns) wait until the menu is back.
 //  - the menu always says who is measured: the runs are recorded under
 //    that pupil.
+//  - the roster and results folders may lie on a share that hangs: the
+//    dialogs ask them through FolderCalls, off the window thread, and say
+//    when one does not answer.
 //  - "表の初期化" clears the table and asks for a new pupil; "反応結果の印刷"
 //    prints the results on the window's printer; a folder chosen is saved
 //    in the settings at once; closing the menu ends the program.
 
 #include "app/UiLanguage.h"
 #include "results/ResultsPrinter.h"
+#include "rules/FolderCalls.h"
 #include "rules/RunDelivery.h"
 #include "rules/RunJournal.h"
 #include "rules/RunRecorder.h"
@@ -119,6 +123,7 @@ private:
     SettingsLocation m_settings;
     const RunJournal &m_journal;
     RunDelivery &m_delivery;
+    FolderCalls m_folderCalls;
     ResultsPrinter m_printer;
     std::unique_ptr<ResultsTableWindow> m_table;
     QPointer<TrialWindow> m_trial;

@@ -19,7 +19,7 @@ import unicodedata
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
 import driver  # noqa: E402
-from share import Share, given_up_run, identify, put_program_on_share, seconds_to_end  # noqa: E402
+from share import Share, identify, put_program_on_share, seconds_to_end  # noqa: E402
 
 
 def seconds_until(predicate, since, cap):
@@ -76,7 +76,7 @@ class Bench:
             title = identify(program)
             if hung:
                 self.share.hang()
-            given_up_run(program, title)
+            program.given_up_run(title)
             return seconds_to_end(program, program.proc, self.cap)
         finally:
             self.finish(program, hung)

@@ -211,6 +211,11 @@ std::optional<QString> RosterFileName(const QString &rosterDir, const QString &g
     return rosterDir + gradeText + RosterSuffix;
 }
 
+QStringList GradesAlwaysOffered()
+{
+    return ListedGrades + QStringList{OtherGrade};
+}
+
 QStringList OfferedGrades(const QString &rosterDir)
 {
     QStringList found;
@@ -230,7 +235,7 @@ QStringList OfferedGrades(const QString &rosterDir)
     QCollator order{QLocale(QLocale::Japanese, QLocale::Japan)};
     order.setNumericMode(true);
     std::sort(found.begin(), found.end(), order);
-    return ListedGrades + QStringList{OtherGrade} + found;
+    return GradesAlwaysOffered() + found;
 }
 
 bool RosterFileExists(const QString &path)

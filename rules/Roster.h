@@ -14,6 +14,8 @@
 
 // The roster file of a grade text, or none for "その他".
 std::optional<QString> RosterFileName(const QString &rosterDir, const QString &gradeText);
+// The grades offered whatever the folder holds: "１年", "２年", "３年", "その他".
+QStringList GradesAlwaysOffered();
 // The grades a pupil is offered: "１年", "２年", "３年", "その他", then every
 // other grade whose roster file is in the folder, sorted. Only the folder's
 // listing is read, no file.

@@ -3,7 +3,7 @@
 # private configuration, mounted through gvfs as GNOME mounts one (the
 # kernels here have no CIFS or NFS client), so that its folder is a FUSE
 # folder under $XDG_RUNTIME_DIR/gvfs/ whose calls block while the server
-# hangs.
+# hangs (each fails with EIO after 20 s, when gvfs gives up on it).
 #
 # Source it, then:
 #   start_share      server, login and mount; sets SHARE_FOLDER (the mounted

@@ -1,5 +1,6 @@
 #include "FolderDialog.h"
 
+#include "rules/FolderCalls.h"
 #include "rules/FolderPath.h"
 #include "subject/FolderTree.h"
 
@@ -12,7 +13,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int TypingPauseMs = 200;
+
+} // namespace
 
 QRect FolderDialogRect(QPoint place, QSize size, const QRect &screen)
 {
@@ -22,9 +30,21 @@ QRect FolderDialogRect(QPoint place, QSize size, const QRect &screen)
     return {place, size};
 }
 
-FolderDialog::FolderDialog(QWidget *parent)
+FolderDialog::FolderDialog(FolderCalls &calls, QWidget *parent)
     : QDialog(parent)
+    , m_calls(calls)
+    , m_watch(calls.limitMs())
+    , m_limit(new QTimer(this))
+    , m_typing(new QTimer(this))
 {
+    m_clock.start();
+    m_limit->setSingleShot(true);
+    connect(m_limit, &QTimer::timeout, this, &FolderDialog::tellNotAnswering);
+    // A typed path is looked at when typing pauses: each look at a share
+    // that hangs leaves a thread behind.
+    m_typing->setSingleShot(true);
+    m_typing->setInterval(TypingPauseMs);
+    connect(m_typing, &QTimer::timeout, this, &FolderDialog::followTypedPath);
     setObjectName(QStringLiteral("folderDialog"));
     setWindowTitle(tr("フォルダーの参照"));
     auto *layout = new QVBoxLayout(this);
@@ -42,6 +62,8 @@ FolderDialog::FolderDialog(QWidget *parent)
     layout->addWidget(m_pathEdit);
 
     m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("FolderStatus"));
+    m_status->setWordWrap(true);
     m_status->setVisible(false);
     layout->addWidget(m_status);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -52,12 +74,25 @@ FolderDialog::FolderDialog(QWidget *parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &FolderDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &FolderDialog::reject);
     connect(m_tree, &FolderTree::folderSelected, this, &FolderDialog::showSelectedFolder);
-    connect(m_pathEdit, &QLineEdit::textEdited, this, &FolderDialog::followTypedPath);
+    connect(m_pathEdit, &QLineEdit::textEdited, this, [this] {
+        // What was asked for the former text is not wanted.
+        m_watch.forget();
+        m_limit->stop();
+        m_typing->start();
+    });
 }
 
-void FolderDialog::setStartFolder(const QString &path)
+void FolderDialog::setStartFolder(const QString &path, const QString &orElse)
 {
-    m_startFolder = path;
+    m_startFolders.clear();
+    for (const QString &folder : {path, orElse})
+        if (!folder.isEmpty())
+            m_startFolders << folder;
+}
+
+bool FolderDialog::folderAnswered() const
+{
+    return !m_watch.waiting() && !m_typing->isActive();
 }
 
 void FolderDialog::setPrompt(const QString &text)
@@ -69,14 +104,19 @@ void FolderDialog::setPrompt(const QString &text)
 int FolderDialog::exec()
 {
     m_selected.clear();
-    m_status->clear();
-    m_status->setVisible(false);
-    m_shownFolder = openingFolder();
-    m_tree->selectFolder(m_shownFolder);
+    showStatus(QString());
+    // At once at a folder of this computer; at the start folder as soon as
+    // it is known to be one.
+    showFolder(homeFolder());
+    openAtFirstFolder(m_startFolders);
     placeWindow();
     m_pathEdit->setFocus();
     m_pathEdit->selectAll();
     const int result = QDialog::exec();
+    // A late answer is for this showing only.
+    m_watch.forget();
+    m_limit->stop();
+    m_typing->stop();
     m_place = frameGeometry().topLeft();
     m_size = size();
     return result;
@@ -84,22 +124,45 @@ int FolderDialog::exec()
 
 void FolderDialog::accept()
 {
+    m_typing->stop();
     const QString folder = typedFolder();
-    if (!QFileInfo(folder).isDir()) {
-        m_status->setText(tr("このフォルダーは見つかりません。"));
-        m_status->setVisible(true);
-        return;
-    }
-    m_selected = QDir::toNativeSeparators(folder);
-    QDialog::accept();
+    showStatus(tr("フォルダーを確かめています…"));
+    askIsFolder(folder, [this, folder](bool isFolder) {
+        if (!isFolder) {
+            showStatus(tr("このフォルダーは見つかりません。"));
+            return;
+        }
+        m_selected = QDir::toNativeSeparators(folder);
+        QDialog::accept();
+    });
 }
 
-QString FolderDialog::openingFolder() const
+QString FolderDialog::homeFolder()
 {
-    if (!m_startFolder.isEmpty() && QFileInfo(m_startFolder).isDir())
-        return QDir(m_startFolder).absolutePath();
+    // Folders of this computer, not of a share.
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     return !desktop.isEmpty() && QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
+}
+
+void FolderDialog::openAtFirstFolder(const QStringList &candidates)
+{
+    if (candidates.isEmpty())
+        return;
+    const QString folder = candidates.first();
+    askIsFolder(folder, [this, folder, rest = candidates.mid(1)](bool isFolder) {
+        if (!isFolder) {
+            openAtFirstFolder(rest);
+            return;
+        }
+        showFolder(QDir(folder).absolutePath());
+        m_pathEdit->selectAll();
+    });
+}
+
+void FolderDialog::showFolder(const QString &path)
+{
+    m_shownFolder = path;
+    m_tree->selectFolder(path);
 }
 
 QString FolderDialog::typedFolder() const
@@ -109,19 +172,57 @@ QString FolderDialog::typedFolder() const
 
 void FolderDialog::showSelectedFolder(const QString &path)
 {
+    // The user's choice in the tree: what was asked before is not wanted.
+    m_watch.forget();
     m_pathEdit->setText(QDir::toNativeSeparators(path));
     if (!path.isEmpty())
         m_shownFolder = path;
-    m_okButton->setEnabled(!path.isEmpty() && QFileInfo(path).isDir());
+    // The tree lists folders only, as its model has found them.
+    m_okButton->setEnabled(!path.isEmpty());
 }
 
 void FolderDialog::followTypedPath()
 {
     const QString path = typedFolder();
-    const bool isFolder = QFileInfo(path).isDir();
-    m_okButton->setEnabled(isFolder);
-    if (isFolder)
-        m_tree->showTypedFolder(path);
+    askIsFolder(path, [this, path](bool isFolder) {
+        m_okButton->setEnabled(isFolder);
+        // The tree looks the path up on this thread: only a folder that has
+        // just answered.
+        if (isFolder)
+            m_tree->showTypedFolder(path);
+    });
+}
+
+void FolderDialog::askIsFolder(const QString &path, std::function<void(bool)> then)
+{
+    const std::uint64_t ticket = m_watch.ask(path, m_clock.elapsed());
+    const bool asked = m_calls.run(
+        this, [path](FolderAccess &access) { return access.isFolder(path); },
+        [this, ticket, then = std::move(then)](bool isFolder) {
+            if (m_watch.answered(ticket))
+                then(isFolder);
+        });
+    if (!asked)
+        m_watch.notAsked(ticket);
+    m_limit->start(int(m_watch.msLeft(m_clock.elapsed())));
+}
+
+void FolderDialog::tellNotAnswering()
+{
+    // The timer may come a little early: then it waits the rest.
+    if (const std::int64_t left = m_watch.msLeft(m_clock.elapsed()); m_watch.waiting() && left > 0) {
+        m_limit->start(int(left));
+        return;
+    }
+    if (const auto folder = m_watch.overdue(m_clock.elapsed()))
+        showStatus(tr("フォルダー %1 が応答しません。別のフォルダーを選んでください。")
+                       .arg(QDir::toNativeSeparators(*folder)));
+}
+
+void FolderDialog::showStatus(const QString &text)
+{
+    m_status->setText(text);
+    m_status->setVisible(!text.isEmpty());
 }
 
 void FolderDialog::placeWindow()

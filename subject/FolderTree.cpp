@@ -12,6 +12,9 @@ FolderTree::FolderTree(QWidget *parent)
 {
     setObjectName(QStringLiteral("FolderTree"));
     m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    // Watching a folder is set up on the window thread, where a share that
+    // hangs would hold it; the listing itself runs on the model's thread.
+    m_model->setOption(QFileSystemModel::DontWatchForChanges);
     m_root = m_model->setRootPath(QDir::rootPath());
     setModel(m_model);
     setRootIndex(m_root);

@@ -1,7 +1,9 @@
 #pragma once
 // The folder chooser's tree: every folder from the file system's root, by
 // name only. The selected folder stays in view while the folders on its way
-// are listed and sorted, until the user takes the tree in hand.
+// are listed and sorted, until the user takes the tree in hand. A folder
+// made elsewhere after its parent was listed is not in the tree, but can be
+// typed.
 
 #include <QTreeView>
 

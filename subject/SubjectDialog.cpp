@@ -2,6 +2,7 @@
 
 #include "common/Fonts.h"
 #include "common/MessageBoxes.h"
+#include "rules/FolderCalls.h"
 #include "rules/FolderPath.h"
 #include "rules/Session.h"
 #include "rules/TextCleaning.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -60,13 +62,19 @@ bool HasName(const QString &text)
     return !rest.isEmpty();
 }
 
-SubjectDialog::SubjectDialog(Session &session, MessageBoxes &messages, QWidget *parent)
+SubjectDialog::SubjectDialog(Session &session, MessageBoxes &messages, FolderCalls &calls, QWidget *parent)
     : NoEscapeDialog(parent,
                      Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                          | Qt::MSWindowsFixedSizeDialogHint)
     , m_session(session)
     , m_messages(messages)
+    , m_calls(calls)
+    , m_rosterWatch(calls.limitMs())
+    , m_rosterLimit(new QTimer(this))
 {
+    m_clock.start();
+    m_rosterLimit->setSingleShot(true);
+    connect(m_rosterLimit, &QTimer::timeout, this, &SubjectDialog::tellRosterFolderSilent);
     setObjectName(QStringLiteral("subjectEntry"));
     setWindowTitle(tr("氏名入力"));
     setFixedSize(217, 102);
@@ -129,7 +137,9 @@ SubjectDialog::SubjectDialog(Session &session, MessageBoxes &messages, QWidget *
 
     // A class is measured one pupil after another: the next one is most
     // often of the last one's grade ("２年" at the first start).
-    offerGrades(m_session.subject.gradeText.isEmpty() ? ListedGrades.at(1) : m_session.subject.gradeText);
+    offerGrades(m_session.subject.gradeText.isEmpty() ? ListedGrades.at(1) : m_session.subject.gradeText,
+                GradesAlwaysOffered());
+    listGrades();
     gradeChanged();
     m_allowClose = true;
     m_constructed = true;
@@ -149,16 +159,39 @@ int SubjectDialog::numberValue() const
     return NumberFieldValue(numberField->displayText());
 }
 
-void SubjectDialog::offerGrades(const QString &grade)
+void SubjectDialog::offerGrades(const QString &grade, const QStringList &grades)
 {
     // The grades are shown as they are stored; which has a roster is the
     // stored grade's rule (RosterFileName). Refilling the list changes the
     // text on the way: the grade is looked up once, by the caller.
     const QSignalBlocker blocker(gradeBox);
+    const int cursor = gradeBox->lineEdit()->cursorPosition();
     gradeBox->clear();
-    gradeBox->addItems(OfferedGrades(m_session.rosterDir));
+    gradeBox->addItems(grades);
     gradeBox->setCurrentIndex(gradeBox->findText(grade));
     gradeBox->setEditText(grade);
+    gradeBox->lineEdit()->setCursorPosition(cursor);
+}
+
+void SubjectDialog::listGrades()
+{
+    const QString folder = m_session.rosterDir;
+    ++m_gradeListings;
+    const bool asked = m_calls.run(
+        this, [folder](FolderAccess &access) { return access.offeredGrades(folder); },
+        [this, folder](const QStringList &grades) {
+            --m_gradeListings;
+            // Said nothing of when late: the roster's wait tells of the folder.
+            if (folder != m_session.rosterDir)
+                return;
+            QStringList shown;
+            for (int i = 0; i < gradeBox->count(); ++i)
+                shown << gradeBox->itemText(i);
+            if (grades != shown)
+                offerGrades(gradeBox->currentText(), grades);
+        });
+    if (!asked)
+        --m_gradeListings;
 }
 
 void SubjectDialog::gradeChanged()
@@ -166,13 +199,22 @@ void SubjectDialog::gradeChanged()
     if (KeepOneLine(gradeBox->lineEdit()))
         return; // this ran again for the one line
     const std::optional<QString> file = RosterFileName(m_session.rosterDir, gradeBox->currentText());
-    if (file)
+    // Each grade's names come from its own roster only: until it is read,
+    // and without one that can be read, the name is typed.
+    m_roster.clear();
+    showRosterState(false);
+    if (file) {
         m_rosterFile = *file;
-    // Each grade's names come from its own roster only: without one that
-    // can be read the name is typed.
-    const bool withRoster = file && RosterFileExists(*file) && loadRoster();
-    if (!withRoster)
-        m_roster.clear();
+        readRoster(*file);
+    } else {
+        m_rosterWatch.forget();
+        m_rosterLimit->stop();
+        showLooking();
+    }
+}
+
+void SubjectDialog::showRosterState(bool withRoster)
+{
     numberLabel->setVisible(withRoster);
     numberField->setVisible(withRoster);
     nameField->setReadOnly(withRoster);
@@ -182,6 +224,56 @@ void SubjectDialog::gradeChanged()
     }
     if (m_constructed)
         applyFocusRules();
+}
+
+void SubjectDialog::readRoster(const QString &file)
+{
+    const std::uint64_t ticket = m_rosterWatch.ask(m_session.rosterDir, m_clock.elapsed());
+    const bool asked = m_calls.run(
+        this, [file](FolderAccess &access) { return access.readRoster(file); },
+        [this, ticket](std::optional<RosterLoad> load) { rosterRead(ticket, std::move(load)); });
+    if (!asked)
+        m_rosterWatch.notAsked(ticket);
+    m_rosterLimit->start(int(m_rosterWatch.msLeft(m_clock.elapsed())));
+    showLooking();
+}
+
+void SubjectDialog::rosterRead(std::uint64_t ticket, std::optional<RosterLoad> load)
+{
+    // An answer for another grade or folder is dropped.
+    if (!m_rosterWatch.answered(ticket))
+        return;
+    m_rosterLimit->stop();
+    showLooking();
+    // A name begun while the roster was waited for is the pupil's: a late
+    // roster does not take it away, nor does its message interrupt.
+    if (!load || !nameField->text().isEmpty())
+        return;
+    if (takeRoster(std::move(*load)))
+        showRosterState(true);
+}
+
+void SubjectDialog::tellRosterFolderSilent()
+{
+    // The timer may come a little early: then it waits the rest.
+    if (const std::int64_t left = m_rosterWatch.msLeft(m_clock.elapsed());
+        m_rosterWatch.waiting() && left > 0) {
+        m_rosterLimit->start(int(left));
+        return;
+    }
+    const auto folder = m_rosterWatch.overdue(m_clock.elapsed());
+    showLooking();
+    if (folder)
+        m_messages.showError(tr("名簿フォルダー %1 が応答しません。\n"
+                                "氏名を入力するか、別の名簿フォルダーを選んでください")
+                                 .arg(QDir::toNativeSeparators(*folder)),
+                             this);
+}
+
+void SubjectDialog::showLooking()
+{
+    nameField->setPlaceholderText(m_rosterWatch.looking(m_clock.elapsed()) ? tr("名簿を読み込み中…")
+                                                                           : QString());
 }
 
 QString SubjectDialog::problemText(const RosterLoad &load)
@@ -244,9 +336,8 @@ QString SubjectDialog::notRosterText(const QString &file, const RosterBadLine &b
     return lines.join(u'\n');
 }
 
-bool SubjectDialog::loadRoster()
+bool SubjectDialog::takeRoster(RosterLoad load)
 {
-    RosterLoad load = LoadRosterFile(m_rosterFile);
     switch (load.status) {
     case RosterStatus::NotCsv:
         m_messages.showNotice(notRosterText(m_rosterFile, load.badLine), this);
@@ -306,13 +397,15 @@ void SubjectDialog::chooseRosterFolder()
 {
     // Made on first use and kept, so that it opens again where it was left.
     if (!m_folderDialog)
-        m_folderDialog = new FolderDialog(this);
+        m_folderDialog = new FolderDialog(m_calls, this);
     m_folderDialog->setStartFolder(m_session.rosterDir);
     if (m_folderDialog->exec() != QDialog::Accepted)
         return;
     m_session.rosterDir = WithTrailingSeparator(m_folderDialog->selectedFolder());
     emit rosterFolderChosen();
-    offerGrades(gradeBox->currentText());
+    // The former folder's own grades are not this one's.
+    offerGrades(gradeBox->currentText(), GradesAlwaysOffered());
+    listGrades();
     gradeChanged();
 }
 

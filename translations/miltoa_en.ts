@@ -306,6 +306,14 @@ Lines skipped: %1, files not read: %2</translation>
         <source>このフォルダーは見つかりません。</source>
         <translation>This folder is not found.</translation>
     </message>
+    <message>
+        <source>フォルダーを確かめています…</source>
+        <translation>Checking the folder…</translation>
+    </message>
+    <message>
+        <source>フォルダー %1 が応答しません。別のフォルダーを選んでください。</source>
+        <translation>The folder %1 does not answer. Choose another folder.</translation>
+    </message>
 </context>
 <context>
     <name>HelpWindow</name>
@@ -765,6 +773,16 @@ Press the [Start !] button to go on.</translation>
     <message>
         <source>氏名を入力してください</source>
         <translation>Please enter the name.</translation>
+    </message>
+    <message>
+        <source>名簿フォルダー %1 が応答しません。
+氏名を入力するか、別の名簿フォルダーを選んでください</source>
+        <translation>The roster folder %1 does not answer.
+Type the name, or choose another roster folder</translation>
+    </message>
+    <message>
+        <source>名簿を読み込み中…</source>
+        <translation>Reading the roster…</translation>
     </message>
 </context>
 <context>

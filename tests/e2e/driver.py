@@ -7,6 +7,7 @@ import glob
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import tempfile
 import time
@@ -149,6 +150,12 @@ class Program:
     def ini(self):
         return os.path.join(self.folder, "miltoa.ini")
 
+    @property
+    def journal(self):
+        """The local copy of the runs: a copy beside itself keeps a folder per
+        computer (a plain host name stays as it is)."""
+        return os.path.join(self.folder, "miltoa-data", socket.gethostname(), "runs.csv")
+
     def stimuli(self):
         """How many stimuli the program has put out: its timing trace writes
         each wait once its stimulus is out."""
@@ -178,6 +185,26 @@ class Program:
         self.type_text(name)
         self.key("Return")
         return self.wait_window(self.text("TitleWindow", "ミルトア"))
+
+    def open_light_window(self, title):
+        """Opens a light run from the title window; returns its window, maximised."""
+        self.click(title, 160, 26)
+        window = self.wait_window("光の刺激")
+        wait_for(lambda: window_geometry(window)[2] > 1000, what="the trial window maximised")
+        time.sleep(0.5)
+        return window
+
+    def press_start(self, light_window):
+        x, y, w, h = window_geometry(light_window)
+        self.click(light_window, w // 2, h - 63 - 32)
+
+    def given_up_run(self, title):
+        """A light run started and closed before its first trial: recorded as
+        given up. Returns the title window, back."""
+        self.press_start(self.open_light_window(title))
+        time.sleep(0.5)
+        close_window("光の刺激", timeout=20)
+        return self.wait_window("ミルトア")
 
     def wait_window(self, name, timeout=15.0):
         return wait_for(lambda: (find_windows(name) or [None])[0], timeout, what=f"window {name}")

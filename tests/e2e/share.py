@@ -9,9 +9,10 @@ import select
 import subprocess
 import tempfile
 import time
+import unittest
 import uuid
 
-from driver import close_window, field_text, find_windows, focused_name, wait_for, window_geometry, xdotool
+from driver import Program, field_text, find_windows, focused_name, wait_for, xdotool
 
 SCRIPT = os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "share.sh")
 
@@ -91,6 +92,19 @@ class Share:
         self._errors.close()
 
 
+class ShareTest(unittest.TestCase):
+    """A test with its own share and a copy of the program; the share goes on
+    before the program ends, so that nothing stays stuck in its folder."""
+
+    def setUp(self):
+        if not os.environ.get("DISPLAY"):
+            self.skipTest("needs an X server")
+        self.share = started_share(self)
+        self.program = Program()
+        self.addCleanup(self.program.remove)
+        self.addCleanup(self.share.resume)
+
+
 def started_share(test):
     """A started share, stopped when the test ends; the test is skipped where
     no share can be made (only root can make its login user)."""
@@ -140,20 +154,6 @@ def identify(program, number="1201", name="山田太郎"):
     program.type_text(number)
     wait_for(lambda: field_text("氏名") == name, what="the name from the roster")
     program.key("Return")
-    return program.wait_window("ミルトア")
-
-
-def given_up_run(program, title):
-    """A light run started and closed before its first trial: recorded as
-    given up. Returns the title window, back."""
-    program.click(title, 160, 26)
-    window = program.wait_window("光の刺激")
-    wait_for(lambda: window_geometry(window)[2] > 1000, what="the trial window maximised")
-    time.sleep(0.5)
-    x, y, w, h = window_geometry(window)
-    program.click(window, w // 2, h - 63 - 32)
-    time.sleep(0.5)
-    close_window("光の刺激", timeout=20)
     return program.wait_window("ミルトア")
 
 

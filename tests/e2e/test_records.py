@@ -9,7 +9,6 @@ import os
 import re
 import shutil
 import signal
-import socket
 import sys
 import time
 import unittest
@@ -49,24 +48,15 @@ class Records(unittest.TestCase):
         self.program.remove()
 
     def journal_rows(self):
-        # A copy beside itself keeps a folder per computer (plain host names stay as they are).
-        path = os.path.join(self.program.folder, "miltoa-data", socket.gethostname(), "runs.csv")
+        path = self.program.journal
         return record_rows(path)[1] if os.path.exists(path) else []
-
-    def open_light_window(self, title):
-        p = self.program
-        p.click(title, 160, 26)
-        window = p.wait_window("光の刺激")
-        wait_for(lambda: window_geometry(window)[2] > 1000, what="the trial window maximised")
-        time.sleep(0.5)
-        return window
 
     def test_unstarted_window_then_a_run_killed_and_delivered_at_the_next_start(self):
         p = self.program
         title = p.start_identified()
 
         # Opened and closed without a start: given up in the table, not recorded.
-        self.open_light_window(title)
+        p.open_light_window(title)
         close_window("光の刺激", timeout=20)
         title = p.wait_window("ミルトア")
         time.sleep(1.0)
@@ -94,7 +84,7 @@ class Records(unittest.TestCase):
 
         # The share goes away; a run is started and given up.
         shutil.rmtree(self.share)
-        window = self.open_light_window(title)
+        window = p.open_light_window(title)
         x, y, w, h = window_geometry(window)
         p.click(window, w // 2, h - 63 - 32)
         time.sleep(0.5)

@@ -17,7 +17,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from driver import (Program, app_accessible, close_window, find_windows, results_table_cells,  # noqa: E402
+from driver import (Program, app_accessible, find_windows, results_table_cells,  # noqa: E402
                     time_text_ms, wait_for, walk, window_geometry)
 
 # After the longest wait (3.99 s), so that every press answers a tiger.
@@ -35,26 +35,6 @@ class ShareFailsDuringRun(unittest.TestCase):
         self.program.remove()
         if self.pipe_end is not None:
             os.close(self.pipe_end)
-
-    def open_light_window(self, title):
-        p = self.program
-        p.click(title, 160, 26)
-        window = p.wait_window("光の刺激")
-        wait_for(lambda: window_geometry(window)[2] > 1000, what="the trial window maximised")
-        time.sleep(0.5)
-        return window
-
-    def press_start(self, window):
-        x, y, w, h = window_geometry(window)
-        self.program.click(window, w // 2, h - 63 - 32)
-
-    def given_up_run(self, title):
-        """A run started and closed before its first trial: recorded as given up."""
-        window = self.open_light_window(title)
-        self.press_start(window)
-        time.sleep(0.5)
-        close_window("光の刺激", timeout=20)
-        return self.program.wait_window("ミルトア")
 
     def let_the_pipe_fail(self, pipe):
         """Lets every opening of the pipe by the delivery through: this end
@@ -76,7 +56,7 @@ class ShareFailsDuringRun(unittest.TestCase):
         results = os.path.join(p.folder, "結果")
 
         # A first run reaches the results folder, making the day's file.
-        title = self.given_up_run(title)
+        title = p.given_up_run(title)
         files = wait_for(lambda: glob.glob(os.path.join(results, "反応時間_*.csv")), what="the day's file")
         self.assertEqual(len(files), 1, files)
         record = files[0]
@@ -85,12 +65,12 @@ class ShareFailsDuringRun(unittest.TestCase):
         os.mkfifo(record)
 
         # The next run's delivery hangs in the results folder.
-        title = self.given_up_run(title)
+        title = p.given_up_run(title)
         time.sleep(1.0)
 
         # The next pupil's run: during its first wait the share fails.
-        window = self.open_light_window(title)
-        self.press_start(window)
+        window = p.open_light_window(title)
+        p.press_start(window)
         started = time.monotonic()
         self.let_the_pipe_fail(record)
         time.sleep(0.5)

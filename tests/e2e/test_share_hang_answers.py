@@ -12,8 +12,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from driver import Program, app_accessible, find_windows, walk  # noqa: E402
-from share import identify, put_program_on_share, started_share  # noqa: E402
+from driver import app_accessible, find_windows, walk  # noqa: E402
+from share import identify, put_program_on_share, ShareTest  # noqa: E402
 
 import pyatspi  # noqa: E402
 
@@ -29,14 +29,9 @@ def focused_text():
     return None
 
 
-class ShareHangAnswers(unittest.TestCase):
+class ShareHangAnswers(ShareTest):
     def setUp(self):
-        if not os.environ.get("DISPLAY"):
-            self.skipTest("needs an X server")
-        self.share = started_share(self)
-        self.program = Program()
-        self.addCleanup(self.program.remove)
-        self.addCleanup(self.share.resume)
+        super().setUp()
         put_program_on_share(self.program, self.share)
 
     def seconds_until(self, predicate, since):

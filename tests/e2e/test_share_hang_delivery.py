@@ -4,29 +4,20 @@ share's results folder exactly once, in the day's one file, when the server
 goes on."""
 
 import os
-import socket
 import sys
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from driver import Program, wait_for  # noqa: E402
-from share import (dismiss_boxes, given_up_run, identify, put_program_on_share, records_on_disk,  # noqa: E402
-                   run_ids, started_share)
+from driver import wait_for  # noqa: E402
+from share import (dismiss_boxes, identify, put_program_on_share, records_on_disk,  # noqa: E402
+                   run_ids, ShareTest)
 
 
-class ShareHangDelivery(unittest.TestCase):
-    def setUp(self):
-        if not os.environ.get("DISPLAY"):
-            self.skipTest("needs an X server")
-        self.share = started_share(self)
-        self.program = Program()
-        self.addCleanup(self.program.remove)
-        # Before the program ends: nothing may stay stuck in the folder.
-        self.addCleanup(self.share.resume)
+class ShareHangDelivery(ShareTest):
 
     def journal_ids(self):
-        with open(os.path.join(self.program.folder, "miltoa-data", socket.gethostname(), "runs.csv"), "rb") as f:
+        with open(self.program.journal, "rb") as f:
             return run_ids([line for line in f.read().split(b"\r\n")[1:] if line])
 
     def test_runs_of_a_hang_delivered_once_after_it(self):
@@ -34,13 +25,13 @@ class ShareHangDelivery(unittest.TestCase):
         results = put_program_on_share(p, self.share)
         p.start()
         title = identify(p)
-        title = given_up_run(p, title)
+        title = p.given_up_run(title)
         first = wait_for(lambda: (lambda files: files if sum(map(len, files.values())) == 1 else None)(
             records_on_disk(results)), timeout=30, what="the first run on the share")
 
         self.share.hang()
         for _ in range(2):
-            title = given_up_run(p, title)
+            title = p.given_up_run(title)
         time.sleep(2.0)
         self.assertEqual(records_on_disk(results), first, "a run reached a hung share")
         self.assertEqual(len(self.journal_ids()), 3)

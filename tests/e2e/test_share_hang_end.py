@@ -10,33 +10,26 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from driver import Program, close_window, wait_for  # noqa: E402
-from share import (given_up_run, identify, put_program_on_share, records_on_disk, run_ids,  # noqa: E402
-                   seconds_to_end, started_share)
+from driver import close_window, wait_for  # noqa: E402
+from share import (identify, put_program_on_share, records_on_disk, run_ids,  # noqa: E402
+                   seconds_to_end, ShareTest)
 
 LIMIT_S = 2.0
 
 
-class ShareHangEnd(unittest.TestCase):
-    def setUp(self):
-        if not os.environ.get("DISPLAY"):
-            self.skipTest("needs an X server")
-        self.share = started_share(self)
-        self.program = Program()
-        self.addCleanup(self.program.remove)
-        self.addCleanup(self.share.resume)
+class ShareHangEnd(ShareTest):
 
     def test_closed_during_a_hang_ends_and_a_new_start_shows_its_window(self):
         p = self.program
         results = put_program_on_share(p, self.share)
         p.start()
         title = identify(p)
-        title = given_up_run(p, title)
+        title = p.given_up_run(title)
         wait_for(lambda: sum(map(len, records_on_disk(results).values())) == 1, timeout=30,
                  what="the first run on the share")
 
         self.share.hang()
-        given_up_run(p, title)
+        p.given_up_run(title)
         time.sleep(1.0)
         first = p.proc
         self.addCleanup(lambda: first.poll() is None and (first.kill(), first.wait()))

@@ -10,7 +10,6 @@ import ctypes.util
 import os
 import select
 import signal
-import socket
 import struct
 import sys
 import threading
@@ -18,9 +17,9 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from driver import Program, wait_for  # noqa: E402
-from share import (dismiss_boxes, given_up_run, identify, put_program_on_share, records_on_disk,  # noqa: E402
-                   run_ids, started_share)
+from driver import wait_for  # noqa: E402
+from share import (dismiss_boxes, identify, put_program_on_share, records_on_disk,  # noqa: E402
+                   run_ids, ShareTest)
 
 # Older than any stale limit the program may have: its modification time is
 # set back by this much (the share reports it as the lock's age).
@@ -67,20 +66,13 @@ class StopAtCreate:
         os.close(self.fd)
 
 
-class ShareStaleLock(unittest.TestCase):
-    def setUp(self):
-        if not os.environ.get("DISPLAY"):
-            self.skipTest("needs an X server")
-        self.share = started_share(self)
-        self.program = Program()
-        self.addCleanup(self.program.remove)
-        self.addCleanup(self.share.resume)
+class ShareStaleLock(ShareTest):
 
     def delivered(self, results):
         return [run for lines in records_on_disk(results).values() for run in run_ids(lines)]
 
     def journal_ids(self):
-        with open(os.path.join(self.program.folder, "miltoa-data", socket.gethostname(), "runs.csv"), "rb") as f:
+        with open(self.program.journal, "rb") as f:
             return run_ids([line for line in f.read().split(b"\r\n")[1:] if line])
 
     def wait_delivered(self, results, count, timeout=60):
@@ -94,7 +86,7 @@ class ShareStaleLock(unittest.TestCase):
         results = put_program_on_share(p, self.share)
         p.start()
         title = identify(p)
-        title = given_up_run(p, title)
+        title = p.given_up_run(title)
         self.wait_delivered(results, 1, timeout=30)
         [day_file] = records_on_disk(results)
         lock = os.path.join(results, "." + day_file + ".lock")
@@ -105,7 +97,7 @@ class ShareStaleLock(unittest.TestCase):
         for _ in range(5):
             watcher = StopAtCreate(results, os.path.basename(lock), self.share.serving_pids())
             try:
-                title = given_up_run(p, title)
+                title = p.given_up_run(title)
                 fired = watcher.fired.wait(15)
             finally:
                 watcher.close()
@@ -133,7 +125,7 @@ class ShareStaleLock(unittest.TestCase):
         # the day's own file.
         self.wait_delivered(results, len(self.journal_ids()))
         dismiss_boxes()
-        title = given_up_run(p, title)
+        title = p.given_up_run(title)
         last = self.journal_ids()[-1]
         self.wait_delivered(results, len(self.journal_ids()), timeout=30)
         time.sleep(3.0)

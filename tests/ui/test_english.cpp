@@ -19,6 +19,8 @@
 #include "results/PairChart.h"
 #include "results/ResultsPrinter.h"
 #include "results/ResultsTableWindow.h"
+#include "rules/DiskFolderAccess.h"
+#include "rules/FolderCalls.h"
 #include "rules/FolderPath.h"
 #include "rules/OverviewReportLayout.h"
 #include "rules/PrintLayout.h"
@@ -44,6 +46,7 @@
 #include "FakeMessageBoxes.h"
 #include "FakeRunRecorder.h"
 #include "FakeSoundCues.h"
+#include "HeldFolderAccess.h"
 #include "MeasuringCanvas.h"
 #include "ModalHelpers.h"
 #include "RecordingCanvas.h"
@@ -222,6 +225,7 @@ TEST_F(EnglishWindows, TheTitleMenuTheSubjectDialogAndTheirMessages)
         auto *dialog = qobject_cast<SubjectDialog *>(modal);
         ASSERT_TRUE(dialog);
         subjectTexts = JapaneseTexts(dialog);
+        ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->folderAnswered(); }));
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
         QTest::sendKeyEvent(QTest::Click, dialog->nameField, Qt::Key_unknown, pupil, Qt::NoModifier);
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
@@ -294,13 +298,49 @@ TEST_F(EnglishWindows, TheSoundTrialTheFolderDialogAndTheAboutBox)
     w->close();
     QTRY_VERIFY(w.isNull());
 
-    FolderDialog folders;
+    FolderCalls calls(std::make_shared<DiskFolderAccess>(), 3000, 8);
+    FolderDialog folders(calls);
     folders.setStartFolder(scratch.filePath(QStringLiteral("none")));
     folders.show();
     EXPECT_EQ(JapaneseTexts(&folders).join(u'|').toStdString(), "");
 
     AboutDialog about(display);
     EXPECT_EQ(JapaneseTexts(&about).join(u'|').toStdString(), "");
+}
+
+// What the dialogs say of a folder that does not answer: the roster being
+// read, the roster folder's box, the folder chooser's check and its line.
+TEST_F(EnglishWindows, AFolderThatDoesNotAnswerIsSaidInEnglish)
+{
+    session.rosterDir = WithTrailingSeparator(scratch.path());
+    auto access = std::make_shared<HeldFolderAccess>();
+    const auto letGo = qScopeGuard([&] { access->release(); });
+    FolderCalls calls(access, 100, 8);
+    access->hold(scratch.path());
+    SubjectDialog dialog(session, boxes, calls);
+    dialog.show();
+    ASSERT_FALSE(dialog.nameField->placeholderText().isEmpty());
+    EXPECT_EQ(JapaneseTexts(&dialog).join(u'|').toStdString(), "");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.messages.empty(); }));
+    EXPECT_FALSE(IsJapanese(boxes.messages[0].text, pupil)) << boxes.messages[0].text.toStdString();
+
+    FolderDialog folders(calls);
+    folders.setStartFolder(scratch.path());
+    QStringList checking;
+    QStringList silent;
+    auto looked = OnNextModal([&](QWidget *modal) {
+        auto *status = modal->findChild<QLabel *>(QStringLiteral("FolderStatus"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return status->isVisible(); }));
+        silent = JapaneseTexts(modal);
+        modal->findChild<QLineEdit *>(QStringLiteral("FolderPath"))->setText(scratch.path());
+        folders.accept();
+        checking = JapaneseTexts(modal);
+        folders.reject();
+    });
+    folders.exec();
+    ASSERT_TRUE(*looked);
+    EXPECT_EQ(silent.join(u'|').toStdString(), "");
+    EXPECT_EQ(checking.join(u'|').toStdString(), "");
 }
 
 TEST_F(EnglishWindows, TheOtherGradeTakesATypedNameAndIsStoredAsItIs)
@@ -313,8 +353,10 @@ TEST_F(EnglishWindows, TheOtherGradeTakesATypedNameAndIsStoredAsItIs)
         ASSERT_TRUE(roster.open(QIODevice::WriteOnly));
         roster.write("1201,a,Aoki\r\n");
     }
-    SubjectDialog dialog(session, boxes);
+    FolderCalls calls(std::make_shared<DiskFolderAccess>(), 3000, 8);
+    SubjectDialog dialog(session, boxes, calls);
     dialog.show();
+    QTRY_VERIFY(dialog.folderAnswered());
     EXPECT_TRUE(dialog.numberField->isVisible());
     const int other = dialog.gradeBox->count() - 1;
     EXPECT_EQ(dialog.gradeBox->itemText(other), OtherGrade);

@@ -3,6 +3,9 @@
 
 #include "subject/FolderDialog.h"
 
+#include "rules/FolderCalls.h"
+
+#include "HeldFolderAccess.h"
 #include "ModalHelpers.h"
 #include "QtPrinters.h"
 
@@ -12,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +29,21 @@ QPushButton *OkButton(QWidget *dialog)
 {
     return dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
 }
+
+// Every folder asked of has answered (within the test's patience).
+bool Answered(QWidget *dialog)
+{
+    return QTest::qWaitFor([dialog] { return static_cast<FolderDialog *>(dialog)->folderAnswered(); });
+}
+
+// The folders, held where a test says, as on a share that hangs.
+class Folders
+{
+public:
+    ~Folders() { access->release(); }
+    std::shared_ptr<HeldFolderAccess> access = std::make_shared<HeldFolderAccess>();
+    FolderCalls calls{access, 3000, 8};
+};
 
 TEST(FolderDialog, OpensCentredUntilItHasBeenPlaced)
 {
@@ -45,7 +64,8 @@ TEST(FolderDialog, FirstOpensCentredAtLeastAtItsSmallestSize)
 {
     QTemporaryDir dir;
     QWidget owner;
-    FolderDialog browse(&owner);
+    Folders folders;
+    FolderDialog browse(folders.calls, &owner);
     browse.setStartFolder(dir.path());
     QRect opened;
     auto looked = OnNextModal([&](QWidget *dialog) {
@@ -65,7 +85,8 @@ TEST(FolderDialog, OpensAtTheStartFolderAndReturnsTheChoice)
     QDir(dir.path()).mkdir(QStringLiteral("名簿"));
     const QString folder = dir.filePath(QStringLiteral("名簿"));
     QWidget owner;
-    FolderDialog browse(&owner);
+    Folders folders;
+    FolderDialog browse(folders.calls, &owner);
     browse.setStartFolder(folder + QDir::separator());
     browse.setWindowTitle(QStringLiteral("名簿フォルダー"));
     browse.setPrompt(QStringLiteral("名簿のフォルダーを選んでください。"));
@@ -73,6 +94,7 @@ TEST(FolderDialog, OpensAtTheStartFolderAndReturnsTheChoice)
     QStringList shownTexts;
     bool okEnabled = false;
     auto answered = OnNextModal([&](QWidget *dialog) {
+        EXPECT_TRUE(Answered(dialog));
         caption = dialog->windowTitle();
         for (const QLabel *label : dialog->findChildren<QLabel *>())
             if (label->isVisible())
@@ -93,7 +115,8 @@ TEST(FolderDialog, CancelRemembersThePlaceAndReturnsNothing)
 {
     QTemporaryDir dir;
     QWidget owner;
-    FolderDialog browse(&owner);
+    Folders folders;
+    FolderDialog browse(folders.calls, &owner);
     browse.setStartFolder(dir.path());
     auto chosen = OnNextModal([](QWidget *dialog) { static_cast<QDialog *>(dialog)->accept(); });
     EXPECT_EQ(browse.exec(), QDialog::Accepted);
@@ -124,7 +147,8 @@ TEST(FolderDialog, ATypedPathChoosesItsFolder)
     QDir(dir.path()).mkdir(QStringLiteral("３年"));
     const QString folder = dir.filePath(QStringLiteral("３年"));
     QWidget owner;
-    FolderDialog browse(&owner);
+    Folders folders;
+    FolderDialog browse(folders.calls, &owner);
     auto typed = OnNextModal([&](QWidget *dialog) {
         auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("FolderPath"));
         edit->selectAll();
@@ -143,16 +167,19 @@ TEST(FolderDialog, ARelativePathIsReadAgainstTheShownFolder)
     QDir(dir.path()).mkpath(QStringLiteral("クラス/rel-roster"));
     const QString shown = dir.filePath(QStringLiteral("クラス"));
     QWidget owner;
-    FolderDialog browse(&owner);
+    Folders folders;
+    FolderDialog browse(folders.calls, &owner);
     browse.setStartFolder(shown);
     QString hint;
     bool stayedOpen = false;
     auto typed = OnNextModal([&](QWidget *dialog) {
+        EXPECT_TRUE(Answered(dialog)); // at the start folder
         auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("FolderPath"));
         // A folder that does not exist is refused with a hint.
         edit->selectAll();
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("no-such"), Qt::NoModifier);
         dialog->findChild<QDialogButtonBox *>()->accepted();
+        EXPECT_TRUE(Answered(dialog));
         stayedOpen = dialog->isVisible();
         for (const QLabel *label : dialog->findChildren<QLabel *>())
             if (label->isVisible() && !label->text().isEmpty())
@@ -172,6 +199,7 @@ TEST(FolderDialog, ARelativePathIsReadAgainstTheShownFolder)
     QString path;
     bool hintShown = true;
     auto reopened = OnNextModal([&](QWidget *dialog) {
+        EXPECT_TRUE(Answered(dialog));
         path = dialog->findChild<QLineEdit *>(QStringLiteral("FolderPath"))->text();
         hintShown = false;
         for (const QLabel *label : dialog->findChildren<QLabel *>())
@@ -192,7 +220,8 @@ TEST(FolderDialog, TheChosenFolderIsInViewWhenTheDialogOpens)
         QDir(dir.path()).mkdir(QStringLiteral("a%1").arg(i, 3, 10, QLatin1Char('0')));
     QDir(dir.path()).mkpath(QStringLiteral("zz/名簿"));
     QWidget owner;
-    FolderDialog browse(&owner);
+    Folders folders;
+    FolderDialog browse(folders.calls, &owner);
     browse.setStartFolder(dir.filePath(QStringLiteral("zz/名簿")));
     bool inView = false;
     auto looked = OnNextModal([&](QWidget *dialog) {
@@ -214,6 +243,43 @@ TEST(FolderDialog, TheChosenFolderIsInViewWhenTheDialogOpens)
     browse.exec();
     EXPECT_TRUE(*looked);
     EXPECT_TRUE(inView);
+}
+
+// A start folder on a share that hangs: the dialog is there at once at a
+// folder of this computer, names the silent folder after the limit, and
+// another folder can be typed and chosen meanwhile.
+TEST(FolderDialog, AHungStartFolderHoldsNeitherTheDialogNorAnotherChoice)
+{
+    QTemporaryDir share;
+    QTemporaryDir local;
+    QWidget owner;
+    auto access = std::make_shared<HeldFolderAccess>();
+    const auto letGo = qScopeGuard([&] { access->release(); });
+    FolderCalls calls(access, 100, 8);
+    access->hold(share.path());
+    FolderDialog browse(calls, &owner);
+    browse.setStartFolder(share.path());
+    QString status;
+    bool waitedForTheShare = false;
+    auto looked = OnNextModal([&](QWidget *dialog) {
+        waitedForTheShare = access->held() == 1;
+        auto *label = dialog->findChild<QLabel *>(QStringLiteral("FolderStatus"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return label->isVisible(); }));
+        status = label->text();
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("FolderPath"));
+        edit->selectAll();
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, local.path(), Qt::NoModifier);
+        EXPECT_TRUE(Answered(dialog));
+        EXPECT_TRUE(OkButton(dialog)->isEnabled());
+        QTest::mouseClick(OkButton(dialog), Qt::LeftButton);
+    });
+    EXPECT_EQ(browse.exec(), QDialog::Accepted);
+    EXPECT_TRUE(*looked);
+    EXPECT_TRUE(waitedForTheShare);
+    EXPECT_EQ(status,
+              QStringLiteral("フォルダー %1 が応答しません。別のフォルダーを選んでください。")
+                  .arg(QDir::toNativeSeparators(share.path())));
+    EXPECT_EQ(browse.selectedFolder(), QDir::toNativeSeparators(local.path()));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "results/ResultsPrinter.h"
 #include "results/ResultsTableWindow.h"
 #include "rules/AppInfo.h"
+#include "rules/FolderCalls.h"
 #include "rules/FolderPath.h"
 #include "rules/ResultsReader.h"
 #include "rules/RunRecord.h"
@@ -30,6 +31,7 @@
 #include "FakeMessageBoxes.h"
 #include "FakeSoundCues.h"
 #include "FaultyRecordStorage.h"
+#include "HeldFolderAccess.h"
 #include "ModalHelpers.h"
 #include "QtPrinters.h"
 
@@ -74,6 +76,12 @@ protected:
         session.run.currentRow = 1;
         session.rosterDir = WithTrailingSeparator(rosters.path());
     }
+    void TearDown() override { folders->release(); }
+    // The roster folder has answered (within the test's patience).
+    static void Settle(const SubjectDialog &dialog)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.folderAnswered(); }));
+    }
     void writeRoster(const QString &grade, const QByteArray &bytes)
     {
         QFile file(rosters.filePath(grade + QStringLiteral(".dat")));
@@ -103,6 +111,8 @@ protected:
     FileRecordStorage files;
     RunJournal journal{scratch.filePath(QStringLiteral("data")), files};
     RunDelivery delivery{journal, files, QStringLiteral("PC-07"), 60000};
+    std::shared_ptr<HeldFolderAccess> folders = std::make_shared<HeldFolderAccess>();
+    FolderCalls calls{folders, 3000, 8};
 };
 
 TEST_F(Windows, ResultsTableStartsHiddenAtTheTopLeft)
@@ -132,8 +142,9 @@ TEST_F(Windows, ResultsTableStartsHiddenAtTheTopLeft)
 
 TEST_F(Windows, SubjectEntryWithoutRosterAsksForTheName)
 {
-    SubjectDialog dialog(session, boxes);
+    SubjectDialog dialog(session, boxes, calls);
     dialog.show();
+    Settle(dialog);
     EXPECT_FALSE(dialog.numberField->isVisible());
     EXPECT_FALSE(dialog.numberLabel->isVisible());
     EXPECT_FALSE(dialog.nameField->isReadOnly());
@@ -162,8 +173,9 @@ TEST_F(Windows, SubjectEntryLooksNamesUpInTheRoster)
 {
     writeRoster(QStringLiteral("２年"),
                 QStringLiteral("1201,a,山田太郎\r\n1203,c,髙橋花子\r\n1203,d,二人目\r\n").toUtf8());
-    SubjectDialog dialog(session, boxes);
+    SubjectDialog dialog(session, boxes, calls);
     dialog.show();
+    Settle(dialog);
     EXPECT_TRUE(dialog.numberField->isVisible());
     EXPECT_TRUE(dialog.nameField->isReadOnly());
     EXPECT_EQ(dialog.focusWidget(), dialog.numberField);
@@ -190,6 +202,7 @@ TEST_F(Windows, SubjectEntryLooksNamesUpInTheRoster)
     EXPECT_FALSE(dialog.nameField->isReadOnly());
     EXPECT_TRUE(dialog.nameField->text().isEmpty());
     dialog.gradeBox->setCurrentText(QStringLiteral("２年"));
+    Settle(dialog);
     EXPECT_EQ(dialog.gradeBox->currentText(), QStringLiteral("２年"));
     EXPECT_EQ(dialog.rosterFile(), session.rosterDir + QStringLiteral("２年.dat"));
     EXPECT_TRUE(dialog.numberField->isVisible());
@@ -200,8 +213,9 @@ TEST_F(Windows, SubjectEntryLooksNamesUpInTheRoster)
 // what the field shows is what is stored.
 TEST_F(Windows, PastedNamesAndGradesKeepToOneLine)
 {
-    SubjectDialog dialog(session, boxes);
+    SubjectDialog dialog(session, boxes, calls);
     dialog.show();
+    Settle(dialog);
     QApplication::clipboard()->setText(QStringLiteral("特別\r\n支援"));
     dialog.gradeBox->lineEdit()->selectAll();
     dialog.gradeBox->lineEdit()->paste();
@@ -222,8 +236,9 @@ TEST_F(Windows, PastedNamesAndGradesKeepToOneLine)
 TEST_F(Windows, FourDigitsTypedAfterAClickAreThoseFour)
 {
     writeRoster(QStringLiteral("２年"), QStringLiteral("2101,a,青木葵\r\n2102,b,伊藤結衣\r\n").toUtf8());
-    SubjectDialog dialog(session, boxes);
+    SubjectDialog dialog(session, boxes, calls);
     dialog.show();
+    Settle(dialog);
     dialog.activateWindow(); // so that focus changes arrive as on a desktop
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     const int middle = dialog.numberField->height() / 2;
@@ -247,8 +262,9 @@ TEST_F(Windows, FourDigitsTypedAfterAClickAreThoseFour)
 TEST_F(Windows, ACorrectedNumberDoesNotKeepTheEarlierName)
 {
     writeRoster(QStringLiteral("２年"), QStringLiteral("1201,a,山田太郎\r\n").toUtf8());
-    SubjectDialog dialog(session, boxes);
+    SubjectDialog dialog(session, boxes, calls);
     dialog.show();
+    Settle(dialog);
     QTest::keyClicks(dialog.numberField, QStringLiteral("1201"));
     ASSERT_EQ(dialog.nameField->text(), QStringLiteral("山田太郎"));
     dialog.numberField->setCursorPosition(3);
@@ -290,15 +306,18 @@ TEST_F(Windows, AGradeWithoutAValidRosterHasItsNameTyped)
              .arg(fifth, QString(40, u'名'))},
         {"１年", Kind::Error, QStringLiteral("名簿ファイルを読み込めません（%1）").arg(first)},
     };
-    SubjectDialog dialog(session, boxes);
+    SubjectDialog dialog(session, boxes, calls);
     dialog.show();
+    Settle(dialog);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.grade);
         messages.clear();
         dialog.gradeBox->setCurrentText(QStringLiteral("２年"));
+        Settle(dialog);
         dialog.numberField->setText(QStringLiteral("2102"));
         ASSERT_EQ(dialog.nameField->text(), QStringLiteral("伊藤結衣"));
         dialog.gradeBox->setCurrentText(QString::fromUtf8(c.grade));
+        Settle(dialog);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages.back().kind, c.kind);
         EXPECT_TRUE(messages.back().text.startsWith(c.text)) << messages.back().text.toStdString();
@@ -340,12 +359,13 @@ TEST_F(Windows, TheGradeStartsAtTheLastPupilsAndTheListHasTheFoldersGrades)
     const QStringList there = standard + QStringList{QStringLiteral("特別支援")};
 
     {
-        SubjectDialog first(session, boxes);
+        SubjectDialog first(session, boxes, calls);
         EXPECT_EQ(first.gradeBox->currentText(), QStringLiteral("２年"));
     }
     session.subject.gradeText = QStringLiteral("４年");
-    SubjectDialog dialog(session, boxes);
+    SubjectDialog dialog(session, boxes, calls);
     dialog.show();
+    Settle(dialog);
     EXPECT_EQ(dialog.gradeBox->currentText(), QStringLiteral("４年"));
     EXPECT_EQ(items(dialog.gradeBox), here);
     ASSERT_TRUE(dialog.numberField->isVisible());
@@ -360,23 +380,102 @@ TEST_F(Windows, TheGradeStartsAtTheLastPupilsAndTheListHasTheFoldersGrades)
     });
     QTest::mouseClick(dialog.folderButton, Qt::LeftButton);
     ASSERT_TRUE(*chosen);
+    Settle(dialog);
     EXPECT_EQ(session.rosterDir, WithTrailingSeparator(other));
     EXPECT_EQ(items(dialog.gradeBox), there);
     EXPECT_EQ(dialog.gradeBox->currentText(), QStringLiteral("４年"));
     EXPECT_FALSE(dialog.numberField->isVisible()); // no roster for it there
     EXPECT_TRUE(messages.empty());
     dialog.gradeBox->setCurrentIndex(4);
+    Settle(dialog);
     EXPECT_TRUE(dialog.numberField->isVisible());
     dialog.numberField->setText(QStringLiteral("9101"));
     EXPECT_EQ(dialog.nameField->text(), QStringLiteral("九組"));
+}
+
+// A roster folder on a share that stopped answering: the dialog is there at
+// once with the name typed, says it is reading the roster, and after the
+// limit names the folder once. The hang lasts until the test lets it go,
+// so a short limit cannot race a slow machine.
+TEST_F(Windows, AHungRosterFolderHoldsNeitherTheDialogNorTheName)
+{
+    writeRoster(QStringLiteral("２年"), QStringLiteral("1201,a,山田太郎\r\n").toUtf8());
+    writeRoster(QStringLiteral("３年"), QStringLiteral("3101,a,三年生\r\n").toUtf8());
+    FolderCalls quick{folders, 100, 8};
+    folders->hold(rosters.path());
+    SubjectDialog dialog(session, boxes, quick);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return folders->held() == 2; })); // the grades and the roster
+    EXPECT_FALSE(dialog.numberField->isVisible());
+    EXPECT_FALSE(dialog.nameField->isReadOnly());
+    EXPECT_EQ(dialog.focusWidget(), dialog.nameField);
+    EXPECT_EQ(dialog.nameField->placeholderText(), QStringLiteral("名簿を読み込み中…"));
+    typeText(dialog.nameField, QStringLiteral("山田"));
+    EXPECT_EQ(dialog.nameField->text(), QStringLiteral("山田"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, Kind::Error);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("名簿フォルダー %1 が応答しません。")
+                                                .arg(QDir::toNativeSeparators(session.rosterDir))))
+        << messages[0].text.toStdString();
+    EXPECT_TRUE(dialog.nameField->placeholderText().isEmpty());
+
+    // Another grade of the same silent folder is not told again.
+    dialog.gradeBox->setCurrentText(QStringLiteral("３年"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return folders->held() == 3; }));
+    QTest::qWait(300);
+    EXPECT_EQ(messages.size(), 1u);
+    typeText(dialog.nameField, QStringLiteral("佐藤"));
+
+    // The share answers: the pupil's name stays, the late roster is not
+    // taken over it; the folder's grades are listed.
+    folders->release();
+    Settle(dialog);
+    EXPECT_FALSE(dialog.numberField->isVisible());
+    EXPECT_EQ(dialog.nameField->text(), QStringLiteral("佐藤"));
+    QTest::mouseClick(dialog.okButton, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(session.subject.studentName, QStringLiteral("佐藤"));
+    EXPECT_EQ(session.subject.gradeText, QStringLiteral("３年"));
+}
+
+// A roster that comes late is taken when it is the grade's shown and no name
+// was begun; one for a grade no longer shown is dropped.
+TEST_F(Windows, ALateRosterCountsOnlyForTheGradeShown)
+{
+    writeRoster(QStringLiteral("２年"), QStringLiteral("1201,a,山田太郎\r\n").toUtf8());
+    writeRoster(QStringLiteral("３年"), QStringLiteral("3101,a,三年生\r\n").toUtf8());
+    writeRoster(QStringLiteral("５年"), QStringLiteral("5101,a,五年生\r\n").toUtf8());
+    FolderCalls quick{folders, 100, 8};
+    folders->hold(rosters.path());
+    SubjectDialog dialog(session, boxes, quick);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return folders->held() == 2; }));
+    dialog.gradeBox->setCurrentText(QStringLiteral("３年"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return folders->held() == 3; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 1; }));
+    folders->release();
+    Settle(dialog);
+    ASSERT_TRUE(dialog.numberField->isVisible());
+    EXPECT_EQ(dialog.focusWidget(), dialog.numberField);
+    dialog.numberField->setText(QStringLiteral("1201"));
+    EXPECT_TRUE(dialog.nameField->text().isEmpty());
+    dialog.numberField->setText(QStringLiteral("3101"));
+    EXPECT_EQ(dialog.nameField->text(), QStringLiteral("三年生"));
+    // The grades came late too, and the grade typed meanwhile stays.
+    EXPECT_EQ(dialog.gradeBox->count(), 5);
+    EXPECT_EQ(dialog.gradeBox->currentText(), QStringLiteral("３年"));
+    EXPECT_EQ(messages.size(), 1u);
 }
 
 TEST_F(Windows, TheCloseBoxClosesWithoutTouchingTheRunState)
 {
     session.subject.gradeText = QStringLiteral("１年");
     session.subject.studentName = QStringLiteral("前の人");
-    SubjectDialog dialog(session, boxes);
+    SubjectDialog dialog(session, boxes, calls);
     dialog.show();
+    Settle(dialog);
     typeText(dialog.nameField, QStringLiteral("新しい人"));
     dialog.close();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
@@ -674,7 +773,7 @@ TEST_F(Windows, AChosenRosterFolderIsSavedAtOnceOrTheFailureSaid)
 
 TEST_F(Windows, EscapeDoesNothingInDialogsWithoutACancelButton)
 {
-    SubjectDialog subject(session, boxes);
+    SubjectDialog subject(session, boxes, calls);
     TrialResultDialog result(nullptr);
     AboutDialog about(display);
     FalseStartDialog falseStart(sound, QStringLiteral("tiger"), nullptr);
@@ -864,6 +963,25 @@ TEST(SingleInstance, ACopyThatIsEndingOrSilentDoesNotStopTheStart)
     SingleInstance later(name);
     EXPECT_TRUE(later.becomeFirst());
     EXPECT_TRUE(later.listening());
+}
+
+// Sessions with runtime folders of their own (each test run's services) have
+// a first copy each, though the sockets' namespace is the whole machine's.
+TEST(SingleInstance, ACopyOfAnotherRuntimeFolderIsNotReached)
+{
+    const QString name = QStringLiteral("miltoa-test-folders-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance first(name);
+    ASSERT_TRUE(first.becomeFirst());
+    ASSERT_TRUE(first.listening());
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const auto restore = qScopeGuard([&runtime] { qputenv("XDG_RUNTIME_DIR", runtime); });
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(other.path()));
+    SingleInstance elsewhere(name);
+    EXPECT_TRUE(elsewhere.becomeFirst());
+    EXPECT_TRUE(elsewhere.listening());
+    EXPECT_NE(elsewhere.serverName(), first.serverName());
 }
 
 TEST(SingleInstance, ALaterStartHandsOverItsActivationToken)
