@@ -988,6 +988,12 @@ It is sent to the results folder, but is lost if the program ends before that.</
         <source>測定する人：%1</source>
         <translation>Measuring: %1</translation>
     </message>
+    <message>
+        <source>結果フォルダー %1 が応答しません。
+記録はこのコンピューターに残してあり、応答がありしだい送ります</source>
+        <translation>The results folder %1 does not answer.
+The records are kept on this computer and will be sent as soon as it answers</translation>
+    </message>
 </context>
 <context>
     <name>TrialResultDialog</name>
