@@ -88,6 +88,17 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
+    // The subject dialog that the title window opens at its start is answered
+    // with the name and OK; true once it was.
+    static std::shared_ptr<bool> AnswerSubject(const QString &name)
+    {
+        return OnNextModal([name](QWidget *modal) {
+            auto *dialog = qobject_cast<SubjectDialog *>(modal);
+            ASSERT_TRUE(dialog);
+            QTest::sendKeyEvent(QTest::Click, dialog->nameField, Qt::Key_unknown, name, Qt::NoModifier);
+            QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+        });
+    }
     static void typeText(QWidget *w, const QString &text)
     {
         QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, text, Qt::NoModifier);
@@ -485,13 +496,7 @@ TEST_F(Windows, TheCloseBoxClosesWithoutTouchingTheRunState)
 
 TEST_F(Windows, TitleMenuStartsAfterTheDialogAndClearsTheTable)
 {
-    auto answered = OnNextModal([](QWidget *modal) {
-        auto *dialog = qobject_cast<SubjectDialog *>(modal);
-        ASSERT_TRUE(dialog);
-        QTest::sendKeyEvent(QTest::Click, dialog->nameField, Qt::Key_unknown, QStringLiteral("山田"),
-                            Qt::NoModifier);
-        QTest::mouseClick(dialog->okButton, Qt::LeftButton);
-    });
+    auto answered = AnswerSubject(QStringLiteral("山田"));
     TitleWindow title(session, held, sound, display, settings(), journal, delivery);
     EXPECT_TRUE(*answered);
     EXPECT_TRUE(title.subjectConfirmed());
@@ -554,13 +559,7 @@ TEST_F(Windows, RunsWaitingForTheResultsFolderAreShownAndToldOnce)
     const QString results = share + QStringLiteral("/結果/");
     FileSettingsStorage settingsFiles;
     ASSERT_TRUE(SaveDirectories(settingsFile(), session.rosterDir, results, settingsFiles));
-    auto answered = OnNextModal([](QWidget *modal) {
-        auto *dialog = qobject_cast<SubjectDialog *>(modal);
-        ASSERT_TRUE(dialog);
-        QTest::sendKeyEvent(QTest::Click, dialog->nameField, Qt::Key_unknown, QStringLiteral("山田"),
-                            Qt::NoModifier);
-        QTest::mouseClick(dialog->okButton, Qt::LeftButton);
-    });
+    auto answered = AnswerSubject(QStringLiteral("山田"));
     ASSERT_FALSE(journal.open());
     TitleWindow title(session, held, sound, display, settings(), journal, delivery);
     ASSERT_TRUE(*answered);
@@ -607,13 +606,7 @@ TEST_F(Windows, NoBoxOpensWhileATrialWindowIsOpen)
     const QString results = scratch.filePath(QStringLiteral("share")) + QStringLiteral("/結果/");
     FileSettingsStorage settingsFiles;
     ASSERT_TRUE(SaveDirectories(settingsFile(), session.rosterDir, results, settingsFiles));
-    auto answered = OnNextModal([](QWidget *modal) {
-        auto *dialog = qobject_cast<SubjectDialog *>(modal);
-        ASSERT_TRUE(dialog);
-        QTest::sendKeyEvent(QTest::Click, dialog->nameField, Qt::Key_unknown, QStringLiteral("山田"),
-                            Qt::NoModifier);
-        QTest::mouseClick(dialog->okButton, Qt::LeftButton);
-    });
+    auto answered = AnswerSubject(QStringLiteral("山田"));
     ASSERT_FALSE(journal.open());
     TitleWindow title(session, held, sound, display, settings(), journal, delivery);
     ASSERT_TRUE(*answered);
@@ -665,13 +658,7 @@ TEST_F(Windows, AResultsFolderThatHangsIsCountedWithoutHoldingTheWindow)
         t->quit();
         t->wait();
     });
-    auto answered = OnNextModal([](QWidget *modal) {
-        auto *dialog = qobject_cast<SubjectDialog *>(modal);
-        ASSERT_TRUE(dialog);
-        QTest::sendKeyEvent(QTest::Click, dialog->nameField, Qt::Key_unknown, QStringLiteral("山田"),
-                            Qt::NoModifier);
-        QTest::mouseClick(dialog->okButton, Qt::LeftButton);
-    });
+    auto answered = AnswerSubject(QStringLiteral("山田"));
     ASSERT_FALSE(journal.open());
     const RunOutcome run{StimulusKind::Sound, {250, 260, 0, 0, 0}, 2, false, 1};
     const RunRecord earlier{QDateTime::currentDateTime(),
@@ -790,12 +777,7 @@ TEST_F(Windows, EscapeDoesNothingInDialogsWithoutACancelButton)
 
 TEST_F(Windows, APrintingErrorEndsTheCommandInTheErrorBox)
 {
-    auto answered = OnNextModal([](QWidget *modal) {
-        auto *dialog = qobject_cast<SubjectDialog *>(modal);
-        QTest::sendKeyEvent(QTest::Click, dialog->nameField, Qt::Key_unknown, QStringLiteral("山田"),
-                            Qt::NoModifier);
-        QTest::mouseClick(dialog->okButton, Qt::LeftButton);
-    });
+    auto answered = AnswerSubject(QStringLiteral("山田"));
     TitleWindow title(session, held, sound, display, settings(), journal, delivery);
     ASSERT_TRUE(*answered);
     title.resultsTable().openRunRow(QStringLiteral("光の刺激"));
