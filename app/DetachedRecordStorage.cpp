@@ -22,6 +22,7 @@ enum Kind : qint32 {
     Read,
     Size,
     Modified,
+    FreeSpace,
     Append,
     CreateExclusive,
     Remove,
@@ -95,6 +96,9 @@ Answer Perform(RecordStorage &files, const Call &call)
         break;
     case Modified:
         answer.result = files.modifiedTime(call.path, answer.number);
+        break;
+    case FreeSpace:
+        answer.result = files.freeSpace(call.path, answer.number);
         break;
     case Append:
         answer.result = files.append(call.path, call.bytes);
@@ -261,6 +265,14 @@ int DetachedRecordStorage::modifiedTime(const QString &path, qint64 &msecsSinceE
     const Answer answer = ask({Modified, path, {}, 0, 0, {}});
     if (!answer.result)
         msecsSinceEpoch = answer.number;
+    return answer.result;
+}
+
+int DetachedRecordStorage::freeSpace(const QString &folder, qint64 &bytes)
+{
+    const Answer answer = ask({FreeSpace, folder, {}, 0, 0, {}});
+    if (!answer.result)
+        bytes = answer.number;
     return answer.result;
 }
 

@@ -33,6 +33,7 @@ public:
     int read(const QString &path, qint64 from, qint64 maxBytes, QByteArray &out) override;
     int size(const QString &path, qint64 &size) override;
     int modifiedTime(const QString &path, qint64 &msecsSinceEpoch) override;
+    int freeSpace(const QString &folder, qint64 &bytes) override;
     int append(const QString &path, const QByteArray &bytes) override;
     int createExclusive(const QString &path) override;
     int remove(const QString &path) override;

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -115,6 +116,15 @@ int FileRecordStorage::modifiedTime(const QString &path, qint64 &msecsSinceEpoch
     if (::stat(Native(path).constData(), &info) != 0)
         return errno;
     msecsSinceEpoch = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+    return 0;
+}
+
+int FileRecordStorage::freeSpace(const QString &folder, qint64 &bytes)
+{
+    struct statvfs info {};
+    if (::statvfs(Native(folder).constData(), &info) != 0)
+        return errno;
+    bytes = qint64(info.f_bavail) * qint64(info.f_frsize);
     return 0;
 }
 

@@ -21,6 +21,8 @@ public:
     // When the file was last changed, by the clock of the computer that
     // holds it (a share's server), in milliseconds since 1970.
     virtual int modifiedTime(const QString &path, qint64 &msecsSinceEpoch) = 0;
+    // The room left to this user on the disk that holds the folder.
+    virtual int freeSpace(const QString &folder, qint64 &bytes) = 0;
     // Appends with one write, made when missing, and flushes it to the disk.
     virtual int append(const QString &path, const QByteArray &bytes) = 0;
     // Makes an empty file only when none is there (EEXIST otherwise); an
@@ -42,6 +44,7 @@ public:
     int read(const QString &path, qint64 from, qint64 maxBytes, QByteArray &out) override;
     int size(const QString &path, qint64 &size) override;
     int modifiedTime(const QString &path, qint64 &msecsSinceEpoch) override;
+    int freeSpace(const QString &folder, qint64 &bytes) override;
     int append(const QString &path, const QByteArray &bytes) override;
     int createExclusive(const QString &path) override;
     int remove(const QString &path) override;

@@ -34,6 +34,19 @@ bool HoldsRun(const QByteArray &file, const QString &runId)
     return file.contains(field + "\r\n") || file.endsWith(field);
 }
 
+// Through gvfs, NFS fails a write to a full disk with EIO (fsync and close
+// succeed, the folder's statvfs shows no room); a share that is gone fails
+// with EIO too, but then its statvfs fails or shows room.
+constexpr qint64 FullDiskBytes = 64 * 1024;
+
+int WriteError(RecordStorage &results, const QString &folder, int error)
+{
+    if (error != EIO)
+        return error;
+    qint64 room = 0;
+    return results.freeSpace(folder, room) == 0 && room < FullDiskBytes ? ENOSPC : EIO;
+}
+
 } // namespace
 
 RunDelivery::RunDelivery(const RunJournal &journal, RecordStorage &results, const QString &computer,
@@ -231,7 +244,8 @@ std::optional<StorageError> RunDelivery::deliverEntry(const JournalEntry &entry,
         // A lock left behind only sends later runs to the next name.
         m_results.remove(lock);
         if (written)
-            return StorageError::at(StorageError::Step::Write, path, written);
+            return StorageError::at(StorageError::Step::Write, path,
+                                    WriteError(m_results, m_folder, written));
         return std::nullopt;
     }
     return StorageError::at(StorageError::Step::Lock, m_folder, EEXIST);

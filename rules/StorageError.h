@@ -16,8 +16,10 @@ struct StorageError {
         Move,    // moving a file into another folder
     };
     Step step = Step::Write;
-    QString path;    // the file or folder, as the system names it
-    int osError = 0; // errno; 0 when the system gave none
+    QString path; // the file or folder, as the system names it
+    // errno; 0 when the system gave none. A write's EIO where the folder has
+    // no room left is ENOSPC (a full disk on NFS through gvfs says EIO).
+    int osError = 0;
 
     static StorageError at(Step step, const QString &path, int osError)
     {

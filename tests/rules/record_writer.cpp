@@ -42,6 +42,7 @@ public:
     {
         return m_files.modifiedTime(path, msecsSinceEpoch);
     }
+    int freeSpace(const QString &folder, qint64 &bytes) override { return m_files.freeSpace(folder, bytes); }
     int append(const QString &path, const QByteArray &bytes) override
     {
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0666);

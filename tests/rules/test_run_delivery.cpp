@@ -247,6 +247,44 @@ TEST_F(Delivery, AJournalRemovedByHandBeginsAgain)
     EXPECT_EQ(delivered(), (Names{QStringLiteral("山田"), QStringLiteral("佐藤"), QStringLiteral("鈴木")}));
 }
 
+// NFS through gvfs fails a write to a full disk with EIO: the folder's room
+// tells a full disk from a share that is gone, whose statvfs fails or shows
+// room; the run waits either way.
+TEST_F(Delivery, AWriteFailingWithEioIsAFullDiskOnlyWhereNoRoomIsLeft)
+{
+    const struct {
+        const char *what;
+        qint64 room;
+        int freeSpaceError;
+        int told;
+    } cases[] = {
+        {"no room", 0, 0, ENOSPC},
+        {"a few bytes", 4096, 0, ENOSPC},
+        {"room", qint64(1) << 30, 0, EIO},
+        {"statvfs fails too", 0, EIO, EIO},
+    };
+    Names names;
+    for (const auto &fault : cases) {
+        SCOPED_TRACE(fault.what);
+        storage.room = fault.room;
+        storage.setFaults([&fault](const QString &call, const QString &) {
+            return call == u"append" ? EIO : call == u"freeSpace" ? fault.freeSpaceError : 0;
+        });
+        const QString name = QString::fromLatin1(fault.what);
+        record(name);
+        names.insert(name);
+        delivery->deliver();
+        ASSERT_TRUE(statuses.back().error);
+        EXPECT_EQ(statuses.back().error->osError, fault.told);
+        EXPECT_EQ(statuses.back().error->path, QDir::toNativeSeparators(fileName()));
+        EXPECT_EQ(statuses.back().pending, 1);
+        storage.setFaults({});
+        delivery->deliver();
+        EXPECT_EQ(statuses.back().pending, 0);
+    }
+    EXPECT_EQ(delivered(), names);
+}
+
 // A full disk for real (the process' file size limit): the last line is cut;
 // once there is room again the run comes whole on a line of its own, and the
 // cut line costs only itself.

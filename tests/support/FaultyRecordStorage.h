@@ -25,6 +25,8 @@ public:
     std::atomic<bool> holdAppends{false};
     QSemaphore appendHeld;
     QSemaphore releaseAppend;
+    // The room it tells of, in bytes; below 0 the real disk's.
+    std::atomic<qint64> room{-1};
 
     int folderState(const QString &path) override
     {
@@ -46,6 +48,15 @@ public:
     {
         return call(QStringLiteral("modifiedTime"), path,
                     [&] { return m_real.modifiedTime(path, msecsSinceEpoch); });
+    }
+    int freeSpace(const QString &folder, qint64 &bytes) override
+    {
+        return call(QStringLiteral("freeSpace"), folder, [&] {
+            if (room < 0)
+                return m_real.freeSpace(folder, bytes);
+            bytes = room;
+            return 0;
+        });
     }
     int append(const QString &path, const QByteArray &bytes) override
     {

@@ -49,6 +49,12 @@ TEST(DetachedRecordStorage, EachCallAnswersAsTheFilesDo)
     qint64 modified = 0;
     EXPECT_EQ(files.modifiedTime(file, modified), 0);
     EXPECT_LE(std::abs(modified - QDateTime::currentMSecsSinceEpoch()), 60000);
+    qint64 room = -1, roomHere = -1;
+    EXPECT_EQ(files.freeSpace(folder, room), 0);
+    EXPECT_EQ(FileRecordStorage().freeSpace(folder, roomHere), 0);
+    EXPECT_GT(room, 0);
+    EXPECT_LE(std::abs(room - roomHere), qint64(1) << 26); // others write on this disk too
+    EXPECT_EQ(files.freeSpace(folder + QStringLiteral("/無い"), room), ENOENT);
     EXPECT_EQ(files.replace(file, "new"), 0);
     EXPECT_EQ(files.rename(file, file + QStringLiteral(".old")), 0);
     EXPECT_EQ(files.read(file, 0, 10, bytes), ENOENT);
