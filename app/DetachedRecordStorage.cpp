@@ -252,28 +252,27 @@ int DetachedRecordStorage::read(const QString &path, qint64 from, qint64 maxByte
     return answer.result;
 }
 
+int DetachedRecordStorage::askNumber(qint32 kind, const QString &path, qint64 &number)
+{
+    const Answer answer = ask({kind, path, {}, 0, 0, {}});
+    if (!answer.result)
+        number = answer.number;
+    return answer.result;
+}
+
 int DetachedRecordStorage::size(const QString &path, qint64 &size)
 {
-    const Answer answer = ask({Size, path, {}, 0, 0, {}});
-    if (!answer.result)
-        size = answer.number;
-    return answer.result;
+    return askNumber(Size, path, size);
 }
 
 int DetachedRecordStorage::modifiedTime(const QString &path, qint64 &msecsSinceEpoch)
 {
-    const Answer answer = ask({Modified, path, {}, 0, 0, {}});
-    if (!answer.result)
-        msecsSinceEpoch = answer.number;
-    return answer.result;
+    return askNumber(Modified, path, msecsSinceEpoch);
 }
 
 int DetachedRecordStorage::freeSpace(const QString &folder, qint64 &bytes)
 {
-    const Answer answer = ask({FreeSpace, folder, {}, 0, 0, {}});
-    if (!answer.result)
-        bytes = answer.number;
-    return answer.result;
+    return askNumber(FreeSpace, folder, bytes);
 }
 
 int DetachedRecordStorage::append(const QString &path, const QByteArray &bytes)

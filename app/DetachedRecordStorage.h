@@ -57,6 +57,8 @@ public:
 
 private:
     Answer ask(const Call &call);
+    // A call that answers with a number, set only when it succeeds.
+    int askNumber(qint32 kind, const QString &path, qint64 &number);
 
     int m_socket = -1;
     std::mutex m_mutex; // one call at a time on the socket
