@@ -4,6 +4,7 @@
 #include "rules/AudioClockReading.h"
 #include "rules/CueMixer.h"
 #include "rules/CueStream.h"
+#include "rules/MixFormat.h"
 #include "rules/ResponseClock.h"
 #include "rules/WaveFile.h"
 
@@ -47,32 +48,26 @@ constexpr HRESULT TimedOut = HRESULT(0x800705B4); // HRESULT_FROM_WIN32(ERROR_TI
 constexpr PROPERTYKEY FriendlyName
     = {{0xa45c254e, 0xdf1c, 0x4efd, {0x80, 0x20, 0x67, 0xd1, 0x46, 0xa8, 0x50, 0xe0}}, 14};
 
-enum class SampleKind { Float32, Pcm16, Other };
+static_assert(ExtensibleSize == sizeof(WAVEFORMATEXTENSIBLE) - sizeof(WAVEFORMATEX));
 
-// The engine's mix format as the cues can be written in it: 32-bit floats or
-// 16-bit samples, tagged plainly or in an extensible format, whose subtype
-// GUIDs are the plain tag in an otherwise fixed GUID.
-SampleKind KindOf(const WAVEFORMATEX &format)
+// The fields of the engine's mix format that say how to write the cues.
+MixFormat FieldsOf(const WAVEFORMATEX &format)
 {
-    if (format.nChannels == 0 || format.nBlockAlign != format.nChannels * format.wBitsPerSample / 8)
-        return SampleKind::Other;
-    DWORD tag = format.wFormatTag;
-    if (tag == WAVE_FORMAT_EXTENSIBLE) {
-        if (format.cbSize < sizeof(WAVEFORMATEXTENSIBLE) - sizeof(WAVEFORMATEX))
-            return SampleKind::Other;
+    MixFormat fields;
+    fields.formatTag = format.wFormatTag;
+    fields.channels = format.nChannels;
+    fields.blockAlign = format.nBlockAlign;
+    fields.bitsPerSample = format.wBitsPerSample;
+    fields.extraSize = format.cbSize;
+    if (format.wFormatTag == WAVE_FORMAT_EXTENSIBLE && format.cbSize >= ExtensibleSize) {
         const auto &extensible = reinterpret_cast<const WAVEFORMATEXTENSIBLE &>(format);
-        const GUID &sub = extensible.SubFormat;
-        static constexpr unsigned char Tail[8] = {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71};
-        if (sub.Data2 != 0 || sub.Data3 != 0x0010 || std::memcmp(sub.Data4, Tail, sizeof(Tail)) != 0
-            || extensible.Samples.wValidBitsPerSample != format.wBitsPerSample)
-            return SampleKind::Other;
-        tag = sub.Data1;
+        fields.validBitsPerSample = extensible.Samples.wValidBitsPerSample;
+        fields.subData1 = extensible.SubFormat.Data1;
+        fields.subData2 = extensible.SubFormat.Data2;
+        fields.subData3 = extensible.SubFormat.Data3;
+        std::memcpy(fields.subData4.data(), extensible.SubFormat.Data4, fields.subData4.size());
     }
-    if (tag == WAVE_FORMAT_IEEE_FLOAT && format.wBitsPerSample == 32)
-        return SampleKind::Float32;
-    if (tag == WAVE_FORMAT_PCM && format.wBitsPerSample == 16)
-        return SampleKind::Pcm16;
-    return SampleKind::Other;
+    return fields;
 }
 
 // Why a call failed, for a teacher: the cases a school meets in words of
@@ -246,8 +241,8 @@ private:
         if (FAILED(hr = client->GetMixFormat(&mixFormat)))
             return hr;
         const std::unique_ptr<WAVEFORMATEX, decltype(&CoTaskMemFree)> format(mixFormat, &CoTaskMemFree);
-        const SampleKind kind = KindOf(*format);
-        if (kind == SampleKind::Other)
+        const MixSamples kind = SamplesOf(FieldsOf(*format));
+        if (kind == MixSamples::Unsupported)
             return AUDCLNT_E_UNSUPPORTED_FORMAT;
         if (FAILED(hr = client->Initialize(AUDCLNT_SHAREMODE_SHARED, AUDCLNT_STREAMFLAGS_EVENTCALLBACK,
                                            BufferHns, 0, format.get(), nullptr)))
@@ -293,7 +288,7 @@ private:
         }
         qCInfo(soundLog).nospace().noquote()
             << "playing through WASAPI " << name << " (" << rate << " Hz, " << channels << " channels of "
-            << (kind == SampleKind::Float32 ? "floats" : "16-bit samples") << ", " << bufferFrames
+            << (kind == MixSamples::Float32 ? "floats" : "16-bit samples") << ", " << bufferFrames
             << " frames of buffer, clock at " << frequency << " Hz)";
         LARGE_INTEGER qpcRate;
         QueryPerformanceFrequency(&qpcRate);
@@ -341,7 +336,7 @@ private:
     }
 
     // Mixes the next frames into the engine's buffer in its format.
-    HRESULT fill(IAudioRenderClient &render, UINT32 frames, SampleKind kind, int channels)
+    HRESULT fill(IAudioRenderClient &render, UINT32 frames, MixSamples kind, int channels)
     {
         if (frames == 0)
             return S_OK;
@@ -351,7 +346,7 @@ private:
             return hr;
         {
             std::lock_guard lock(m_mutex);
-            if (kind == SampleKind::Float32) {
+            if (kind == MixSamples::Float32) {
                 m_mixer.mix(reinterpret_cast<float *>(data), m_framesWritten, frames, channels);
             } else {
                 m_mixed.resize(std::size_t(frames) * std::size_t(channels));
@@ -359,7 +354,7 @@ private:
             }
             m_framesWritten += frames;
         }
-        if (kind == SampleKind::Pcm16)
+        if (kind == MixSamples::Pcm16)
             ToPcm16(m_mixed.data(), reinterpret_cast<std::int16_t *>(data), m_mixed.size());
         return render.ReleaseBuffer(frames, 0);
     }
