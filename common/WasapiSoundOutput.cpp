@@ -70,6 +70,11 @@ MixFormat FieldsOf(const WAVEFORMATEX &format)
     return fields;
 }
 
+QString CodeOf(HRESULT hr)
+{
+    return QStringLiteral("0x%1").arg(quint32(hr), 8, 16, QLatin1Char('0'));
+}
+
 // Why a call failed, for a teacher: the cases a school meets in words of
 // ours, others in the system's words with the code.
 QString ReasonOf(HRESULT hr)
@@ -84,7 +89,7 @@ QString ReasonOf(HRESULT hr)
         return QCoreApplication::translate("SoundOutput", "音の出力装置の形式に対応していません");
     if (hr == TimedOut)
         return NoAnswer();
-    const QString code = QStringLiteral("0x%1").arg(quint32(hr), 8, 16, QLatin1Char('0'));
+    const QString code = CodeOf(hr);
     wchar_t *text = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -367,7 +372,7 @@ private:
         const QString reason = ReasonOf(hr);
         std::lock_guard lock(m_mutex);
         if (m_ready || reason != m_reason)
-            qCInfo(soundLog).noquote() << "sound device lost or not reached:" << reason;
+            qCInfo(soundLog).noquote() << "sound device lost or not reached:" << CodeOf(hr) << reason;
         m_reason = reason;
         m_ready = false;
         m_cues.stopped();
