@@ -1,5 +1,6 @@
 #include "SubjectDialog.h"
 
+#include "common/DrawingIcon.h"
 #include "common/Fonts.h"
 #include "common/MessageBoxes.h"
 #include "rules/FolderCalls.h"
@@ -124,7 +125,7 @@ SubjectDialog::SubjectDialog(Session &session, MessageBoxes &messages, FolderCal
     folderButton = new QToolButton(this);
     folderButton->setObjectName(QStringLiteral("folderButton"));
     folderButton->setGeometry(184, 72, 25, 25);
-    folderButton->setIcon(QIcon(QStringLiteral(":/pictures/folder.svg")));
+    folderButton->setIcon(DrawingIcon(QStringLiteral("folder")));
     folderButton->setIconSize(QSize(16, 16));
     folderButton->setFocusPolicy(Qt::NoFocus);
     folderButton->setAutoRaise(true);

@@ -31,6 +31,7 @@ LightTrialWindow::LightTrialWindow(Session &session, RunTable &table, SoundCues 
 void LightTrialWindow::prepareStimulus()
 {
     tiger->setGeometry(StimulusRect(outerSize()));
+    tiger->prepare();
 }
 
 StimulusOnset LightTrialWindow::presentStimulus()

@@ -527,6 +527,29 @@ TEST_F(Windows, TitleMenuStartsAfterTheDialogAndClearsTheTable)
     EXPECT_EQ(title.subjectLabel->text(), QStringLiteral("測定する人：２年　山田"));
 }
 
+// The drawings come as images rendered by the build at each size a window
+// shows them, at 1x, 1.25x, 1.5x and 2x, so that no SVG renderer is needed.
+TEST_F(Windows, TheDrawingsAreImagesAtEverySizeAndScaleTheyAreShownAt)
+{
+    auto answered = AnswerSubject(QStringLiteral("山田"));
+    TitleWindow title(session, held, sound, display, settings(), journal, delivery);
+    EXPECT_TRUE(*answered);
+    SubjectDialog dialog(session, boxes, calls);
+    AboutDialog about(display);
+    std::vector<std::pair<QIcon, int>> shown{{title.windowIcon(), 32}, {title.windowIcon(), 16}};
+    for (auto *button : title.findChildren<QToolButton *>())
+        shown.emplace_back(button->icon(), button->iconSize().width());
+    shown.emplace_back(dialog.folderButton->icon(), dialog.folderButton->iconSize().width());
+    ASSERT_EQ(shown.size(), 8u);
+    for (const auto &[icon, size] : shown) {
+        const QList<QSize> sizes = icon.availableSizes();
+        for (const int pixels : {size, size * 5 / 4, size * 3 / 2, size * 2})
+            EXPECT_TRUE(sizes.contains(QSize(pixels, pixels))) << size << " at " << pixels;
+        EXPECT_EQ(icon.pixmap(QSize(size, size), 1.25).size(), QSize(size * 5 / 4, size * 5 / 4));
+    }
+    EXPECT_EQ(about.programIcon->pixmap().size(), QSize(32, 32));
+}
+
 TEST_F(Windows, ACancelledStartEndsTheProgramAndSavesTheSettings)
 {
     // The roster folder chosen in the cancelled dialog is still saved.
@@ -1001,14 +1024,15 @@ TEST_F(Windows, AboutBoxTextsAndCopyButtons)
     EXPECT_EQ(box.version->text(), QStringLiteral("Ver 0.5"));
     EXPECT_EQ(box.programName->text(), QStringLiteral("ミルトア"));
     EXPECT_TRUE(box.okButton->isDefault());
-    QApplication::clipboard()->setText(QStringLiteral("before"));
-    box.copyAddress(3);
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
-    box.copyAddress(1);
-    EXPECT_EQ(QApplication::clipboard()->text(), box.urlLink->text());
-    QTest::mouseClick(box.copyMailButton, Qt::LeftButton);
-    EXPECT_EQ(QApplication::clipboard()->text(), box.mailLink->text());
-    EXPECT_EQ(TextForTag(2, QStringLiteral("u"), QString()), QString());
+    // Each button copies the link beside it, and keeps no number for it.
+    for (const auto &[button, link] :
+         {std::pair{box.copyUrlButton, box.urlLink}, {box.copyMailButton, box.mailLink}}) {
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(QApplication::clipboard()->text(), link->text());
+        EXPECT_TRUE(button->dynamicPropertyNames().isEmpty())
+            << button->dynamicPropertyNames().join(' ').constData();
+    }
 }
 
 TEST(Links, MailLinkTextAndItsEncoding)
