@@ -1,8 +1,11 @@
-// Renders a drawing (SVG) to PNG files of the given pixel sizes, each the
-// whole drawing stretched to that size:
-//   render_picture DRAWING.svg OUT.png WIDTHxHEIGHT [OUT.png WIDTHxHEIGHT]...
+// Renders a drawing (SVG, or a picture Qt reads) to image files of the given
+// pixel sizes, each the whole drawing stretched to that size:
+//   render_picture DRAWING OUT WIDTHxHEIGHT [OUT WIDTHxHEIGHT]...
+// OUT.png is a PNG file (the installed icons); OUT.argb the program's own
+// pixels (common/RenderedPicture.h), which it shows without an image reader.
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -24,6 +27,28 @@ QSize ParseSize(const QString &text)
     return wide && high ? size : QSize();
 }
 
+// Width and height, then the premultiplied ARGB32 pixels row by row, all
+// 32-bit little-endian words.
+bool WritePixels(const QImage &image, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray bytes;
+    const auto word = [&bytes](quint32 value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.append(char((value >> shift) & 0xff));
+    };
+    word(quint32(image.width()));
+    word(quint32(image.height()));
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            word(row[x]);
+    }
+    return file.write(bytes) == bytes.size() && file.flush();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -32,11 +57,12 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4 || args.size() % 2 != 0) {
-        std::fprintf(stderr, "usage: render_picture DRAWING.svg OUT.png WIDTHxHEIGHT...\n");
+        std::fprintf(stderr, "usage: render_picture DRAWING OUT WIDTHxHEIGHT...\n");
         return 2;
     }
-    QSvgRenderer renderer(args[1]);
-    if (!renderer.isValid()) {
+    QSvgRenderer renderer;
+    const QImage picture = args[1].endsWith(QStringLiteral(".svg")) ? QImage() : QImage(args[1]);
+    if (picture.isNull() && !renderer.load(args[1])) {
         std::fprintf(stderr, "render_picture: %s is not a drawing it can read\n", qPrintable(args[1]));
         return 1;
     }
@@ -50,10 +76,16 @@ int main(int argc, char **argv)
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (picture.isNull())
+            renderer.render(&painter);
+        else
+            painter.drawImage(image.rect(), picture);
         painter.end();
         QDir().mkpath(QFileInfo(args[i]).path());
-        if (!image.save(args[i])) {
+        const bool written
+            = args[i].endsWith(QStringLiteral(".argb")) ? WritePixels(image, args[i]) : image.save(args[i]);
+        if (!written) {
             std::fprintf(stderr, "render_picture: cannot write %s\n", qPrintable(args[i]));
             return 1;
         }

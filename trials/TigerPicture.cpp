@@ -1,5 +1,6 @@
 #include "TigerPicture.h"
 
+#include "common/RenderedPicture.h"
 #include "rules/TrialLayout.h"
 
 #include <QPainter>
@@ -19,8 +20,8 @@ void TigerPicture::prepare()
     const QSize pixels = (QSizeF(drawn) * ratio).toSize();
     const int scale = RenderingScale(naturalSize(), pixels);
     if (scale != m_renderingScale) {
-        m_rendering = QImage(scale == 1 ? QStringLiteral(":/pictures/tiger.png")
-                                        : QStringLiteral(":/pictures/tiger@2x.png"));
+        m_rendering = RenderedPicture(scale == 1 ? QStringLiteral(":/pictures/tiger.argb")
+                                                 : QStringLiteral(":/pictures/tiger@2x.argb"));
         m_renderingScale = scale;
     }
     m_scaled

@@ -8,8 +8,10 @@
 #include "app/TitleWindow.h"
 #include "common/CommandLabel.h"
 #include "common/Desktop.h"
+#include "common/DrawingIcon.h"
 #include "common/HeldMessageBoxes.h"
 #include "common/PlainDisplayTiming.h"
+#include "common/RenderedPicture.h"
 #include "results/ClassOverviewWindow.h"
 #include "results/ResultsPrinter.h"
 #include "results/ResultsTableWindow.h"
@@ -38,6 +40,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -548,6 +551,37 @@ TEST_F(Windows, TheDrawingsAreImagesAtEverySizeAndScaleTheyAreShownAt)
         EXPECT_EQ(icon.pixmap(QSize(size, size), 1.25).size(), QSize(size * 5 / 4, size * 5 / 4));
     }
     EXPECT_EQ(about.programIcon->pixmap().size(), QSize(32, 32));
+}
+
+// The program's pictures are read without an image reader, which would load
+// every image format plugin (the SVG one with Qt Svg), and a start loads no
+// print support (CUPS) before something is printed. Each test runs in a
+// process of its own; Qt's own icon on the subject dialog's OK button does
+// load the image format plugins, so those are looked at before the windows.
+TEST_F(Windows, ThePicturesAndTheStartLoadNoImageOrPrintPlugin)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.exists())
+        GTEST_SKIP() << "no /proc/self/maps here";
+    const auto mapped = [&maps](const char *library) {
+        maps.open(QIODevice::ReadOnly);
+        const bool found = maps.readAll().contains(library);
+        maps.close();
+        return found;
+    };
+    for (const char *name : {"miltoa", "help", "printer", "folder", "chart"})
+        EXPECT_FALSE(DrawingIcon(QString::fromLatin1(name)).isNull()) << name;
+    for (const char *name : {"tiger", "tiger@2x", "meadow", "sky"})
+        EXPECT_FALSE(RenderedPicture(QStringLiteral(":/pictures/%1.argb").arg(QLatin1String(name))).isNull())
+            << name;
+    EXPECT_FALSE(mapped("/imageformats/"));
+    EXPECT_FALSE(mapped("/iconengines/"));
+    EXPECT_FALSE(mapped("libQt6Svg"));
+
+    auto answered = AnswerSubject(QStringLiteral("山田"));
+    TitleWindow title(session, held, sound, display, settings(), journal, delivery);
+    EXPECT_TRUE(*answered);
+    EXPECT_FALSE(mapped("/printsupport/"));
 }
 
 TEST_F(Windows, ACancelledStartEndsTheProgramAndSavesTheSettings)
