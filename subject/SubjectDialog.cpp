@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -116,7 +115,10 @@ SubjectDialog::SubjectDialog(Session &session, MessageBoxes &messages, FolderCal
     nameField->setAccessibleName(tr("氏名"));
     nameLabel->setBuddy(nameField);
 
-    okButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    // Our own tick: the style's icon is looked up in the desktop's icon theme
+    // and read through every image format plugin, a third of the start's
+    // own time.
+    okButton = new QPushButton(DrawingIcon(QStringLiteral("ok")), QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setGeometry(71, 72, 75, 25);
     okButton->setDefault(true);

@@ -543,7 +543,8 @@ TEST_F(Windows, TheDrawingsAreImagesAtEverySizeAndScaleTheyAreShownAt)
     for (auto *button : title.findChildren<QToolButton *>())
         shown.emplace_back(button->icon(), button->iconSize().width());
     shown.emplace_back(dialog.folderButton->icon(), dialog.folderButton->iconSize().width());
-    ASSERT_EQ(shown.size(), 8u);
+    shown.emplace_back(dialog.okButton->icon(), dialog.okButton->iconSize().width());
+    ASSERT_EQ(shown.size(), 9u);
     for (const auto &[icon, size] : shown) {
         const QList<QSize> sizes = icon.availableSizes();
         for (const int pixels : {size, size * 5 / 4, size * 3 / 2, size * 2})
@@ -556,8 +557,7 @@ TEST_F(Windows, TheDrawingsAreImagesAtEverySizeAndScaleTheyAreShownAt)
 // The program's pictures are read without an image reader, which would load
 // every image format plugin (the SVG one with Qt Svg), and a start loads no
 // print support (CUPS) before something is printed. Each test runs in a
-// process of its own; Qt's own icon on the subject dialog's OK button does
-// load the image format plugins, so those are looked at before the windows.
+// process of its own.
 TEST_F(Windows, ThePicturesAndTheStartLoadNoImageOrPrintPlugin)
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -569,19 +569,16 @@ TEST_F(Windows, ThePicturesAndTheStartLoadNoImageOrPrintPlugin)
         maps.close();
         return found;
     };
-    for (const char *name : {"miltoa", "help", "printer", "folder", "chart"})
+    for (const char *name : {"miltoa", "help", "printer", "folder", "chart", "ok"})
         EXPECT_FALSE(DrawingIcon(QString::fromLatin1(name)).isNull()) << name;
     for (const char *name : {"tiger", "tiger@2x", "meadow", "sky"})
         EXPECT_FALSE(RenderedPicture(QStringLiteral(":/pictures/%1.argb").arg(QLatin1String(name))).isNull())
             << name;
-    EXPECT_FALSE(mapped("/imageformats/"));
-    EXPECT_FALSE(mapped("/iconengines/"));
-    EXPECT_FALSE(mapped("libQt6Svg"));
-
     auto answered = AnswerSubject(QStringLiteral("山田"));
     TitleWindow title(session, held, sound, display, settings(), journal, delivery);
     EXPECT_TRUE(*answered);
-    EXPECT_FALSE(mapped("/printsupport/"));
+    for (const char *library : {"/imageformats/", "/iconengines/", "libQt6Svg", "/printsupport/"})
+        EXPECT_FALSE(mapped(library)) << library;
 }
 
 TEST_F(Windows, ACancelledStartEndsTheProgramAndSavesTheSettings)
