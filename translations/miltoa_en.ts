@@ -623,6 +623,26 @@ For a PDF file, choose &quot;%2&quot; with that button</translation>
         <source>サウンド %1 が見つかりません</source>
         <translation>Sound %1 is not found</translation>
     </message>
+    <message>
+        <source>音の出力装置がありません</source>
+        <translation>No sound output device</translation>
+    </message>
+    <message>
+        <source>Windows オーディオ サービスが動いていません</source>
+        <translation>The Windows Audio service is not running</translation>
+    </message>
+    <message>
+        <source>音の出力装置が外されたか、使えなくなりました</source>
+        <translation>The sound output device was removed or can no longer be used</translation>
+    </message>
+    <message>
+        <source>音の出力装置の形式に対応していません</source>
+        <translation>The sound output device's format is not supported</translation>
+    </message>
+    <message>
+        <source>WASAPI（聞こえた時刻をオーディオ クロックが知らせます）</source>
+        <translation>WASAPI (the audio clock reports when the sound was heard)</translation>
+    </message>
 </context>
 <context>
     <name>SoundTrialWindow</name>
