@@ -1,5 +1,7 @@
 #include "DetachedRecordStorage.h"
 
+#include "rules/FileRecordStorage.h"
+
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QFile>

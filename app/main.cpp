@@ -9,7 +9,7 @@
 #include "common/HeldMessageBoxes.h"
 #include "common/MessageBoxes.h"
 #include "common/SoundOutput.h"
-#include "rules/RecordStorage.h"
+#include "rules/FileRecordStorage.h"
 #include "rules/RunDelivery.h"
 #include "rules/RunJournal.h"
 #include "rules/Session.h"

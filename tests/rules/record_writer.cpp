@@ -10,7 +10,7 @@
 // with a pause between. On a local disk an O_APPEND write is atomic and
 // would hide two copies writing into one file.
 
-#include "rules/RecordStorage.h"
+#include "rules/FileRecordStorage.h"
 #include "rules/RunDelivery.h"
 #include "rules/RunJournal.h"
 #include "rules/RunRecord.h"

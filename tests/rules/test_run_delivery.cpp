@@ -4,7 +4,8 @@
 // the teacher is told once per run of failures, and the window thread
 // never waits for the folder.
 
-#include "rules/RecordStorage.h"
+#include "rules/ErrorNumbers.h"
+#include "rules/FileRecordStorage.h"
 #include "rules/ResultsReader.h"
 #include "rules/RunDelivery.h"
 #include "rules/RunJournal.h"
@@ -181,7 +182,7 @@ TEST_F(Delivery, EveryFaultIsToldOnceAndNoRunIsLost)
         {"no permission", QStringLiteral("createExclusive"), EACCES},
         {"disk full", QStringLiteral("append"), ENOSPC},
         {"network gone", QStringLiteral("read"), ENOTCONN},
-        {"share not reachable", QStringLiteral("folderState"), EHOSTDOWN},
+        {"share not reachable", QStringLiteral("folderState"), ErrorNumber::HostDown},
     };
     Names names;
     int episodes = 0;

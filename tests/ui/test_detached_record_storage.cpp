@@ -3,6 +3,7 @@
 // user wait for each other's appends.
 
 #include "app/DetachedRecordStorage.h"
+#include "rules/FileRecordStorage.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
