@@ -50,7 +50,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -917,10 +916,7 @@ TEST(SingleInstance, ARunningCopyThatCannotBeReachedDoesNotStopTheStart)
 {
     // A copy holds the lock but never listens, as when its socket failed.
     const QString name = QStringLiteral("miltoa-test-%1").arg(QCoreApplication::applicationPid());
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    QLockFile held(QDir(folder).filePath(name + QStringLiteral(".lock")));
+    QLockFile held(InstanceFilePath(name + QStringLiteral(".lock")));
     ASSERT_TRUE(held.tryLock(0));
     SingleInstance later(name);
     EXPECT_TRUE(later.becomeFirst());
