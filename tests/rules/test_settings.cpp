@@ -7,9 +7,11 @@
 #include "rules/SettingsLocation.h"
 #include "rules/SettingsStorage.h"
 #include "rules/TextCodec.h"
+#include "rules/UserFolders.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -27,6 +29,12 @@ const QString Key = QStringLiteral("名簿Dir");
 QByteArray Cp932(const QString &text)
 {
     return *EncodeText(text, TextEncoding::Cp932);
+}
+
+// A folder as the program holds it on this system.
+QString Native(const char *folder)
+{
+    return QDir::toNativeSeparators(QString::fromUtf8(folder));
 }
 
 QString Read(const QByteArray &file)
@@ -275,17 +283,55 @@ TEST(SettingsLocation, BesideAPortableCopyForEachComputerElseInTheUsersConfigura
                                  QStringLiteral("/home/t/.config"), QStringLiteral("/home/t/ドキュメント"),
                                  QStringLiteral("/home/t/.local/share"), QStringLiteral("PC-07"));
     EXPECT_EQ(portable.iniPath, QStringLiteral("/home/t/miltoa/miltoa.ini"));
-    EXPECT_EQ(portable.defaultRosterDir, QStringLiteral("/home/t/miltoa/"));
-    EXPECT_EQ(portable.dataDir, QStringLiteral("/home/t/miltoa/miltoa-data/PC-07/"));
-    EXPECT_EQ(portable.formerDataDir, QStringLiteral("/home/t/miltoa/miltoa-data/"));
+    EXPECT_EQ(portable.defaultRosterDir, Native("/home/t/miltoa/"));
+    EXPECT_EQ(portable.dataDir, Native("/home/t/miltoa/miltoa-data/PC-07/"));
+    EXPECT_EQ(portable.formerDataDir, Native("/home/t/miltoa/miltoa-data/"));
     const SettingsLocation installed
         = ChooseSettingsLocation(QStringLiteral("/usr/bin/miltoa"), false, QStringLiteral("/home/t/.config"),
                                  QStringLiteral("/home/t/ドキュメント"),
                                  QStringLiteral("/home/t/.local/share"), QStringLiteral("PC-07"));
     EXPECT_EQ(installed.iniPath, QStringLiteral("/home/t/.config/miltoa/miltoa.ini"));
-    EXPECT_EQ(installed.defaultRosterDir, QStringLiteral("/home/t/ドキュメント/"));
-    EXPECT_EQ(installed.dataDir, QStringLiteral("/home/t/.local/share/miltoa/"));
+    EXPECT_EQ(installed.defaultRosterDir, Native("/home/t/ドキュメント/"));
+    EXPECT_EQ(installed.dataDir, Native("/home/t/.local/share/miltoa/"));
     EXPECT_EQ(installed.formerDataDir, QString());
+}
+
+// Windows names its folders with a drive letter, and a copy on a school
+// share by the share's name; the folders are held with backslashes there.
+TEST(SettingsLocation, OnWindowsInTheRoamingAndLocalFoldersOrBesideACopyOnAShare)
+{
+    const SettingsLocation installed = ChooseSettingsLocation(
+        QStringLiteral("C:/Program Files/miltoa/miltoa.exe"), false,
+        QStringLiteral("C:/Users/t/AppData/Roaming"), QStringLiteral("C:/Users/t/Documents"),
+        QStringLiteral("C:/Users/t/AppData/Local"), QStringLiteral("PC-07"));
+    EXPECT_EQ(QDir::toNativeSeparators(installed.iniPath),
+              Native("C:/Users/t/AppData/Roaming/miltoa/miltoa.ini"));
+    EXPECT_EQ(installed.defaultRosterDir, Native("C:/Users/t/Documents/"));
+    EXPECT_EQ(installed.dataDir, Native("C:/Users/t/AppData/Local/miltoa/"));
+    const SettingsLocation portable = ChooseSettingsLocation(QStringLiteral("//server/ミルトア/miltoa.exe"),
+                                                             true, {}, {}, {}, QStringLiteral("PC-07"));
+    EXPECT_EQ(QDir::toNativeSeparators(portable.iniPath), Native("//server/ミルトア/miltoa.ini"));
+    EXPECT_EQ(portable.defaultRosterDir, Native("//server/ミルトア/"));
+    EXPECT_EQ(portable.dataDir, Native("//server/ミルトア/miltoa-data/PC-07/"));
+}
+
+// The folders an installed copy uses; a folder this user may not write is
+// no place for a copy's settings (on Windows, where Qt reads only the
+// read-only attribute, a file made there says it).
+TEST(SettingsLocation, TheUsersFoldersAndAFolderThatMayBeWritten)
+{
+    const UserFolders user = TheUserFolders();
+    EXPECT_TRUE(QDir::isAbsolutePath(user.config)) << user.config.toStdString();
+    EXPECT_TRUE(QDir::isAbsolutePath(user.data)) << user.data.toStdString();
+    if (QSysInfo::productType() == u"windows") {
+        EXPECT_EQ(user.config, QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA")));
+        EXPECT_EQ(user.data, QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA")));
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_TRUE(FolderWritable(dir.path()));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_FALSE(FolderWritable(dir.filePath(QStringLiteral("ない"))));
 }
 
 // The host name comes from outside: whatever it holds, the computer's folder

@@ -282,13 +282,18 @@ TEST(Paths, TypedFoldersBecomeFullPaths)
     EXPECT_EQ(AbsoluteFolderPath(QStringLiteral("/home/t"), QString()), QString());
 }
 
+// In the system's own separators: backslashes on Windows, for a drive
+// letter's folder and a share's alike.
 TEST(Paths, FoldersEndWithTheSeparator)
 {
-    const QString sep = QDir::separator();
-    EXPECT_EQ(WithTrailingSeparator(QStringLiteral("/a/b")), QStringLiteral("/a/b") + sep);
-    EXPECT_EQ(WithTrailingSeparator(QStringLiteral("/a/b/")), QStringLiteral("/a/b/"));
-    EXPECT_EQ(WithTrailingSeparator(QString()), sep);
-    EXPECT_EQ(WithTrailingSeparator(QStringLiteral("/学校/名簿表")), QStringLiteral("/学校/名簿表") + sep);
+    const auto native
+        = [](const char16_t *path) { return QDir::toNativeSeparators(QString::fromUtf16(path)); };
+    EXPECT_EQ(WithTrailingSeparator(QStringLiteral("/a/b")), native(u"/a/b/"));
+    EXPECT_EQ(WithTrailingSeparator(QStringLiteral("/a/b/")), native(u"/a/b/"));
+    EXPECT_EQ(WithTrailingSeparator(QString()), QString(QDir::separator()));
+    EXPECT_EQ(WithTrailingSeparator(QStringLiteral("/学校/名簿表")), native(u"/学校/名簿表/"));
+    EXPECT_EQ(WithTrailingSeparator(QStringLiteral("C:/学校/結果")), native(u"C:/学校/結果/"));
+    EXPECT_EQ(WithTrailingSeparator(QStringLiteral("//server/share/結果")), native(u"//server/share/結果/"));
 }
 
 TEST(Paths, FilesBesideTheProgramAreNamedLikeIt)
