@@ -8,13 +8,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/stat.h>
-
 #include <cctype>
 #include <optional>
 #include <string>
 
 #include "QtPrinters.h"
+#include "SystemFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -291,8 +290,10 @@ TEST(Roster, OnlyRegularFilesAreRostersAndFailuresSayWhy)
     EXPECT_EQ(LoadRosterFile(dir.path()).problem, RosterProblem::NotAFile);
 
     // A pipe named like a roster: opening it would wait for a writer for ever.
+    if (!HasFifos)
+        GTEST_SKIP() << "no FIFO here";
     const QString pipe = dir.filePath(QStringLiteral("２年.dat"));
-    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(MakeFifo(pipe));
     EXPECT_FALSE(RosterFileExists(pipe));
     const RosterLoad fromPipe = LoadRosterFile(pipe);
     EXPECT_EQ(fromPipe.status, RosterStatus::ReadError);

@@ -18,6 +18,7 @@
 
 #include "FileSizeLimit.h"
 #include "QtPrinters.h"
+#include "SystemFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,7 @@ protected:
 
 TEST_F(SettingsFile, FirstStartUsesTheProgramFolderAndWritesIt)
 {
-    const QString programDir = dir.path() + QDir::separator();
+    const QString programDir = QDir::toNativeSeparators(dir.path()) + QDir::separator();
     EXPECT_EQ(LoadRosterDir(path(), programDir), programDir);
     ASSERT_TRUE(SaveRosterDir(path(), programDir));
     EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/elsewhere/")), programDir);
@@ -172,9 +173,9 @@ TEST_F(SettingsFile, FirstStartUsesTheProgramFolderAndWritesIt)
 TEST_F(SettingsFile, StoredValuesGainTheirFinalSeparator)
 {
     write(Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/名簿表\r\n")));
-    EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), QStringLiteral("/名簿表") + QDir::separator());
+    EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), Native("/名簿表/"));
     write(Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/x/\r\n")));
-    EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), QStringLiteral("/x/"));
+    EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), Native("/x/"));
 }
 
 // An empty or blank value would make the roster folder "/" and put the
@@ -185,7 +186,7 @@ TEST_F(SettingsFile, ABlankFolderIsNoFolder)
         SCOPED_TRACE(value);
         write(
             QStringLiteral("[Directory]\r\n名簿Dir=%1\r\n結果Dir=%1\r\n").arg(QLatin1String(value)).toUtf8());
-        EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), QStringLiteral("/d/"));
+        EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), Native("/d/"));
         EXPECT_EQ(LoadResultsDir(path()), QString());
     }
 }
@@ -197,7 +198,7 @@ TEST_F(SettingsFile, AFolderThatCannotBeWrittenFailsSilently)
     const QString below = path() + QStringLiteral("/miltoa.ini");
     EXPECT_FALSE(SaveRosterDir(below, QStringLiteral("/new/")));
     EXPECT_EQ(read(), QByteArray("not a folder"));
-    if (geteuid() != 0) {
+    if (ModesHold()) {
         write(Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/old/\r\n")));
         QFile::setPermissions(path(), QFile::ReadOwner);
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
@@ -210,7 +211,7 @@ TEST_F(SettingsFile, AFolderThatCannotBeWrittenFailsSilently)
 TEST_F(SettingsFile, AFolderInPlaceOfTheFileIsNoFile)
 {
     QDir(dir.path()).mkdir(QStringLiteral("miltoa.ini"));
-    EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), QStringLiteral("/d/"));
+    EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), Native("/d/"));
     EXPECT_FALSE(SaveRosterDir(path(), QStringLiteral("/new/")));
 }
 
@@ -242,6 +243,8 @@ TEST_F(SettingsFile, AFullDiskLeavesTheOldFileWhole)
 {
     const QByteArray old = Cp932(QStringLiteral("[Other]\r\nkey=1\r\n[Directory]\r\n名簿Dir=/old/\r\n"));
     write(old);
+    if (!FileSizeLimit::Works)
+        GTEST_SKIP() << "no limit on the size of a file here";
     {
         const FileSizeLimit full(16);
         EXPECT_FALSE(SaveRosterDir(path(), QStringLiteral("/a/much/longer/roster/folder/than/before/")));
@@ -258,7 +261,7 @@ TEST_F(SettingsFile, AFailedSaveSaysWhichFileAndWhy)
     session.rosterDir = QStringLiteral("/a/much/longer/roster/folder/than/before/");
     session.resultsDir = QStringLiteral("/共有/結果/");
     write(Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/old/\r\n")));
-    {
+    if (FileSizeLimit::Works) {
         const FileSizeLimit full(16);
         const auto error = SaveSettings(session, {path(), {}, {}});
         ASSERT_TRUE(error);
@@ -369,7 +372,7 @@ TEST_F(SettingsFile, AFirstSaveMakesTheConfigurationFolder)
 {
     const QString ini = dir.filePath(QStringLiteral("config/miltoa/miltoa.ini"));
     ASSERT_TRUE(SaveRosterDir(ini, QStringLiteral("/名簿/")));
-    EXPECT_EQ(LoadRosterDir(ini, QStringLiteral("/d/")), QStringLiteral("/名簿/"));
+    EXPECT_EQ(LoadRosterDir(ini, QStringLiteral("/d/")), Native("/名簿/"));
 }
 
 TEST_F(SettingsFile, AChosenResultsFolderIsKeptBesideTheRosterFolder)
@@ -382,7 +385,7 @@ TEST_F(SettingsFile, AChosenResultsFolderIsKeptBesideTheRosterFolder)
     EXPECT_EQ(LoadResultsDir(path()), QString());
     ASSERT_TRUE(SaveDirectories(path(), QStringLiteral("/名簿/"), QStringLiteral("/共有/結果/"), files));
     EXPECT_EQ(read(), Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/名簿/\r\n結果Dir=/共有/結果/\r\n")));
-    EXPECT_EQ(LoadResultsDir(path()), QStringLiteral("/共有/結果/"));
+    EXPECT_EQ(LoadResultsDir(path()), Native("/共有/結果/"));
 }
 
 } // namespace

@@ -271,15 +271,17 @@ TEST(IntToZenkaku, WritesFullWidthDigits)
     EXPECT_EQ(IntToZenkaku(105), QStringLiteral("１０５"));
 }
 
+// From the system's root ("/", or a drive's "C:/" on Windows).
 TEST(Paths, TypedFoldersBecomeFullPaths)
 {
-    EXPECT_EQ(AbsoluteFolderPath(QStringLiteral("/home/t/クラス"), QStringLiteral("rel-roster")),
-              QStringLiteral("/home/t/クラス/rel-roster"));
-    EXPECT_EQ(AbsoluteFolderPath(QStringLiteral("/home/t/"), QStringLiteral("../u/./名簿/")),
-              QStringLiteral("/home/u/名簿"));
-    EXPECT_EQ(AbsoluteFolderPath(QStringLiteral("/home/t"), QStringLiteral("/srv/名簿")),
-              QStringLiteral("/srv/名簿"));
-    EXPECT_EQ(AbsoluteFolderPath(QStringLiteral("/home/t"), QString()), QString());
+    const auto full = [](const char16_t *path) { return QDir::rootPath() + QString::fromUtf16(path); };
+    EXPECT_EQ(AbsoluteFolderPath(full(u"home/t/クラス"), QStringLiteral("rel-roster")),
+              full(u"home/t/クラス/rel-roster"));
+    EXPECT_EQ(AbsoluteFolderPath(full(u"home/t/"), QStringLiteral("../u/./名簿/")), full(u"home/u/名簿"));
+    EXPECT_EQ(AbsoluteFolderPath(full(u"home/t"), full(u"srv/名簿")), full(u"srv/名簿"));
+    EXPECT_EQ(AbsoluteFolderPath(full(u"home/t"), QDir::toNativeSeparators(full(u"srv/名簿"))),
+              full(u"srv/名簿"));
+    EXPECT_EQ(AbsoluteFolderPath(full(u"home/t"), QString()), QString());
 }
 
 // In the system's own separators: backslashes on Windows, for a drive
