@@ -218,10 +218,13 @@ TEST(Roster, OffersTheListedGradesThenTheRosterFolders)
               (QStringList{QStringLiteral("１年"), QStringLiteral("２年"), QStringLiteral("３年"),
                            QStringLiteral("その他")}));
     for (const char *name : {"６年.dat", "４年.dat", "２年.dat", "その他.dat", "特別支援.dat", "５年.dat",
-                             ".dat", "memo.txt", "a\nb.dat", "名簿.DAT", "１０年.dat"}) {
+                             ".dat", "memo.txt", "名簿.DAT", "１０年.dat"}) {
         QFile file(folder + QString::fromUtf8(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name;
     }
+    // Windows refuses a line break in a name; where one is made, it is no grade.
+    QFile broken(folder + QStringLiteral("a\nb.dat"));
+    broken.open(QIODevice::WriteOnly);
     QDir(dir.path()).mkdir(QStringLiteral("７年.dat")); // a folder is no roster
     EXPECT_EQ(OfferedGrades(folder),
               (QStringList{QStringLiteral("１年"), QStringLiteral("２年"), QStringLiteral("３年"),

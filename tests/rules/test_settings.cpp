@@ -273,7 +273,8 @@ TEST_F(SettingsFile, AFailedSaveSaysWhichFileAndWhy)
     const auto error = SaveSettings(session, {below, {}, {}});
     ASSERT_TRUE(error);
     EXPECT_EQ(error->path, QDir::toNativeSeparators(below));
-    EXPECT_EQ(error->osError, ENOTDIR);
+    // Windows finds no such path, which the teacher is told alike.
+    EXPECT_TRUE(error->osError == ENOTDIR || error->osError == ENOENT) << error->osError;
     EXPECT_FALSE(SaveSettings(session, {dir.filePath(QStringLiteral("new.ini")), {}, {}}));
 }
 
