@@ -50,6 +50,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -944,18 +945,20 @@ TEST(SingleInstance, ACopyThatIsEndingOrSilentDoesNotStopTheStart)
 }
 
 // Sessions with runtime folders of their own (each test run's services) have
-// a first copy each, though the sockets' namespace is the whole machine's.
+// a first copy each, though the sockets' namespace is the whole machine's
+// (so is the pipes' on Windows, where the lock lies in the temporary folder).
 TEST(SingleInstance, ACopyOfAnotherRuntimeFolderIsNotReached)
 {
+    const char *const folderVariable = QSysInfo::productType() == u"windows" ? "TMP" : "XDG_RUNTIME_DIR";
     const QString name = QStringLiteral("miltoa-test-folders-%1").arg(QCoreApplication::applicationPid());
     SingleInstance first(name);
     ASSERT_TRUE(first.becomeFirst());
     ASSERT_TRUE(first.listening());
     QTemporaryDir other;
     ASSERT_TRUE(other.isValid());
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    const auto restore = qScopeGuard([&runtime] { qputenv("XDG_RUNTIME_DIR", runtime); });
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(other.path()));
+    const QByteArray runtime = qgetenv(folderVariable);
+    const auto restore = qScopeGuard([&] { qputenv(folderVariable, runtime); });
+    qputenv(folderVariable, QDir::toNativeSeparators(other.path()).toLocal8Bit());
     SingleInstance elsewhere(name);
     EXPECT_TRUE(elsewhere.becomeFirst());
     EXPECT_TRUE(elsewhere.listening());
