@@ -282,6 +282,10 @@ TEST(Paths, TypedFoldersBecomeFullPaths)
     EXPECT_EQ(AbsoluteFolderPath(full(u"home/t"), QDir::toNativeSeparators(full(u"srv/名簿"))),
               full(u"srv/名簿"));
     EXPECT_EQ(AbsoluteFolderPath(full(u"home/t"), QString()), QString());
+    // A school share typed with backslashes, where they are separators.
+    if (QDir::separator() == u'\\')
+        EXPECT_EQ(AbsoluteFolderPath(full(u"home/t"), QStringLiteral("\\\\server\\共有\\.\\結果\\")),
+                  QStringLiteral("//server/共有/結果"));
 }
 
 // In the system's own separators: backslashes on Windows, for a drive
