@@ -1,20 +1,30 @@
 #pragma once
-// The record storage of the results folder, its file calls made in a helper
-// process. A call on a share that hangs blocks in the kernel until the
-// server answers, and a process with a thread stuck there cannot end: here
-// only the helper waits, the program's own thread waits on a socket, and
-// the program ends at once whatever the share does. The helper ends with
-// the program (after its call returns, if one hangs in the share).
+// The record storage of the results folder, its file calls made where a
+// share that hangs cannot hold the program's end.
 //
-// The helpers of one user take turns around an append (a file lock): the
-// helper of a copy that ended during a hang may still finish an append once
-// the share answers, and the next copy's calls wait until then (two minutes
+// On Linux (DetachedRecordStoragePosix.cpp) a call on a share that hangs
+// blocks in the kernel until the server answers, and a process with a
+// thread stuck there cannot end: the calls are made in a helper process, the
+// program's own thread waits on a socket, and the program ends at once
+// whatever the share does. The helper ends with the program (after its call
+// returns, if one hangs in the share).
+//
+// On Windows (DetachedRecordStorageWindows.cpp) ending a process cancels the
+// synchronous calls its threads wait in (as CancelSynchronousIo does), so
+// the calls are made on the caller's own thread, the delivery's, and the
+// program ends without waiting for it: a second process would add a pipe
+// and its protocol for nothing. The process lets go of its files only once
+// such a call is over, the turn's lock with them.
+//
+// The copies of one user take turns around an append (a file lock): a copy
+// (on Linux its helper) that ended during a hang may still finish an append
+// once the share answers, and the next copy's calls wait until then (two minutes
 // at most), so that it finds that run delivered rather than writing it
 // again.
 
 #include "rules/RecordStorage.h"
 
-#include <mutex>
+#include <memory>
 
 class DetachedRecordStorage final : public RecordStorage
 {
@@ -22,7 +32,7 @@ public:
     // Starts the helper; made on the main thread before any other starts
     // (only the calling thread goes on in a forked process, and the helper
     // ends when the thread that made it ends). turnLock: the file whose lock the
-    // helpers of one user take turns with.
+    // copies of one user take turns with.
     explicit DetachedRecordStorage(const QString &turnLock);
     ~DetachedRecordStorage() override;
     DetachedRecordStorage(const DetachedRecordStorage &) = delete;
@@ -54,12 +64,28 @@ public:
         qint64 number = 0;
         QByteArray bytes;
     };
+    enum Kind : qint32 {
+        FolderState,
+        MakeFolder,
+        Read,
+        Size,
+        Modified,
+        FreeSpace,
+        Append,
+        CreateExclusive,
+        Remove,
+        Replace,
+        Rename
+    };
+    // The call made on the files, wherever they are made.
+    static Answer perform(RecordStorage &files, const Call &call);
 
 private:
+    // The call made, one at a time, each in its turn.
     Answer ask(const Call &call);
     // A call that answers with a number, set only when it succeeds.
     int askNumber(qint32 kind, const QString &path, qint64 &number);
 
-    int m_socket = -1;
-    std::mutex m_mutex; // one call at a time on the socket
+    struct Helper; // the platform's: DetachedRecordStorage*.cpp
+    std::unique_ptr<Helper> m_helper;
 };

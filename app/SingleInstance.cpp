@@ -1,13 +1,12 @@
 #include "SingleInstance.h"
 
+#include "app/InstancePlatform.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QThread>
-
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -37,15 +36,12 @@ QString ActivationToken(const QByteArray &request)
 QString InstanceName()
 {
     // Per user, as a desktop session is.
-    return QStringLiteral("Toriva_Miltoa-%1").arg(::getuid());
+    return QStringLiteral("Toriva_Miltoa-%1").arg(InstanceUser());
 }
 
 QString InstanceFilePath(const QString &fileName)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return QDir(folder).filePath(fileName);
+    return QDir(InstanceFolder()).filePath(fileName);
 }
 
 SingleInstance::SingleInstance(const QString &name, QObject *parent)
@@ -83,6 +79,12 @@ bool SingleInstance::becomeFirst()
         m_listening = m_server.listen(m_serverName);
         return true;
     }
+    // The running copy may come to the front when asked (Windows lets it
+    // only with this start's leave, given to its process id).
+    qint64 running = 0;
+    QString host, application;
+    if (m_lock->getLockInfo(&running, &host, &application))
+        AllowToComeToFront(running);
     // The running copy listens right after it takes the lock; a start in the
     // same instant tries a little longer before it gives up on it.
     QLocalSocket socket;

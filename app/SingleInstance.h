@@ -1,8 +1,10 @@
 #pragma once
 // One running copy per user: a lock file says a copy runs, and a local
-// socket in the abstract namespace carries a later start's request to come
-// to the front, with the activation token its launcher gave it (a Wayland
-// compositor lets a window come to the front only with such a token). A
+// socket in the abstract namespace (on Windows a named pipe) carries a later
+// start's request to come to the front, with the activation token its
+// launcher gave it (a Wayland compositor lets a window come to the front
+// only with such a token; Windows only with the later start's leave, which
+// it gives the running copy's process). A
 // killed copy leaves neither behind in a way that blocks, and a copy that
 // no longer answers (one that is ending, its window gone) is no reason to
 // refuse a start: the running copy says it came to the front, and a later
@@ -51,5 +53,6 @@ private:
 
 // The lock and socket name for this user.
 QString InstanceName();
-// A file of that name in the user's runtime folder, where the lock is.
+// A file of that name in the user's folder for the lock (the runtime
+// folder; on Windows the temporary folder).
 QString InstanceFilePath(const QString &fileName);

@@ -12,6 +12,7 @@
 #include "rules/AppInfo.h"
 #include "rules/BesideProgram.h"
 #include "rules/DiskFolderAccess.h"
+#include "rules/ErrorNumbers.h"
 #include "rules/FolderPath.h"
 #include "rules/NumberTexts.h"
 #include "rules/RunRecord.h"
@@ -35,6 +36,7 @@
 #include <QToolButton>
 
 #include <cerrno>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -387,7 +389,7 @@ QString TitleWindow::storageErrorText(const StorageError &error) const
         reason = tr("読み取り専用です");
         break;
     case ENOSPC:
-    case EDQUOT:
+    case ErrorNumber::QuotaExceeded:
     case EFBIG:
         reason = tr("ディスクがいっぱいです");
         break;
@@ -397,9 +399,9 @@ QString TitleWindow::storageErrorText(const StorageError &error) const
         break;
     case EIO:
     case ENOTCONN:
-    case ESTALE:
+    case ErrorNumber::StaleHandle:
     case ETIMEDOUT:
-    case EHOSTDOWN:
+    case ErrorNumber::HostDown:
     case EHOSTUNREACH:
     case ENETDOWN:
     case ENETUNREACH:
@@ -414,7 +416,10 @@ QString TitleWindow::storageErrorText(const StorageError &error) const
         reason = tr("原因はわかりません");
         break;
     default:
-        reason = tr("システムのエラー %1：%2").arg(error.osError).arg(qt_error_string(error.osError));
+        // Qt's error text reads the number as Windows' own code there.
+        reason = tr("システムのエラー %1：%2")
+                     .arg(error.osError)
+                     .arg(QString::fromLocal8Bit(std::generic_category().message(error.osError)));
     }
     return tr("%1（%2）").arg(error.path, reason);
 }

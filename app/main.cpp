@@ -9,7 +9,7 @@
 #include "common/HeldMessageBoxes.h"
 #include "common/MessageBoxes.h"
 #include "common/SoundOutput.h"
-#include "rules/RecordStorage.h"
+#include "rules/FileRecordStorage.h"
 #include "rules/RunDelivery.h"
 #include "rules/RunJournal.h"
 #include "rules/Session.h"
@@ -33,9 +33,10 @@ int main(int argc, char **argv)
             || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")))
         qputenv("QT_QPA_PLATFORM", "wayland;xcb");
     // The results folder's calls are made by a helper process, forked here
-    // while this is the one thread: a share that hangs then holds the
-    // helper, never the end of the program. The helpers of this user's
-    // copies take turns, a copy that ended during a hang going first.
+    // while this is the one thread (on Windows, whose end cancels a hanging
+    // call, by the delivery's thread): a share that hangs then holds the
+    // helper, never the end of the program. This user's copies take turns,
+    // a copy that ended during a hang going first.
     DetachedRecordStorage resultsFiles(InstanceFilePath(InstanceName() + QStringLiteral(".delivery")));
 
     // Every box, the last-resort error box included, waits while a trial

@@ -4,8 +4,9 @@
 
 QString WithTrailingSeparator(const QString &folder)
 {
+    const QString native = QDir::toNativeSeparators(folder);
     const QChar sep = QDir::separator();
-    return folder.endsWith(sep) ? folder : folder + sep;
+    return native.endsWith(sep) ? native : native + sep;
 }
 
 QString AbsoluteFolderPath(const QString &base, const QString &typed)

@@ -4,8 +4,9 @@
 
 #include <QString>
 
-// A folder as the program holds and stores it: ending with the platform's
-// separator, so that a file name can be appended as it is.
+// A folder as the program holds, stores and shows it: in the platform's own
+// separators (a drive letter's or a share's folder with backslashes on
+// Windows), ending with one, so that a file name can be appended as it is.
 QString WithTrailingSeparator(const QString &folder);
 // A typed folder path made whole: native or '/' separators, a relative path
 // read against base (a full path), "." and ".." resolved.

@@ -35,19 +35,3 @@ public:
     // at `to` is replaced.
     virtual int rename(const QString &from, const QString &to) = 0;
 };
-
-class FileRecordStorage final : public RecordStorage
-{
-public:
-    int folderState(const QString &path) override;
-    int makeFolder(const QString &path) override;
-    int read(const QString &path, qint64 from, qint64 maxBytes, QByteArray &out) override;
-    int size(const QString &path, qint64 &size) override;
-    int modifiedTime(const QString &path, qint64 &msecsSinceEpoch) override;
-    int freeSpace(const QString &folder, qint64 &bytes) override;
-    int append(const QString &path, const QByteArray &bytes) override;
-    int createExclusive(const QString &path) override;
-    int remove(const QString &path) override;
-    int replace(const QString &path, const QByteArray &bytes) override;
-    int rename(const QString &from, const QString &to) override;
-};

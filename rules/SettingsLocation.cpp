@@ -2,6 +2,7 @@
 
 #include "rules/BesideProgram.h"
 #include "rules/FolderPath.h"
+#include "rules/UserFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,11 +61,9 @@ SettingsLocation ChooseSettingsLocation(const QString &programPath, bool program
 SettingsLocation ProgramSettingsLocation()
 {
     const QString program = QCoreApplication::applicationFilePath();
-    const QString folder = QFileInfo(program).absolutePath();
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return ChooseSettingsLocation(program, QFileInfo(folder).isWritable(),
-                                  QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
-                                  QFileInfo(documents).isDir() ? documents : QDir::homePath(),
-                                  QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+    const UserFolders user = TheUserFolders();
+    return ChooseSettingsLocation(program, FolderWritable(QFileInfo(program).absolutePath()), user.config,
+                                  QFileInfo(documents).isDir() ? documents : QDir::homePath(), user.data,
                                   QSysInfo::machineHostName());
 }

@@ -8,8 +8,9 @@
 // in a home folder, the build folder) keeps them beside itself: the
 // program's path with ".ini", the folder "<program>-data", and its own
 // folder as the roster folder. An installed copy keeps them in the user's
-// configuration folder ($XDG_CONFIG_HOME/miltoa/miltoa.ini) and data folder
-// ($XDG_DATA_HOME/miltoa) and offers the user's documents folder.
+// configuration folder ($XDG_CONFIG_HOME/miltoa/miltoa.ini; on Windows
+// %APPDATA%\miltoa\miltoa.ini) and data folder ($XDG_DATA_HOME/miltoa;
+// %LOCALAPPDATA%\miltoa) and offers the user's documents folder.
 //
 // A copy beside itself may lie on a share that several computers run at
 // once: its data folder is then "<program>-data/<computer>", one for each

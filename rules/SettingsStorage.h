@@ -1,6 +1,8 @@
 #pragma once
 // The settings file read whole and replaced whole, never left cut short.
 
+#include "rules/FileRecordStorage.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -22,6 +24,8 @@ public:
     virtual bool replace(const QString &path, const QByteArray &bytes) = 0;
 };
 
+// On the files' real storage, whose calls say what went wrong on every
+// system (Qt's file calls leave errno as it was on Windows).
 class FileSettingsStorage final : public SettingsStorage
 {
 public:
@@ -31,5 +35,6 @@ public:
     int lastError() const { return m_lastError; }
 
 private:
+    FileRecordStorage m_files;
     int m_lastError = 0;
 };

@@ -10,7 +10,7 @@
 // with a pause between. On a local disk an O_APPEND write is atomic and
 // would hide two copies writing into one file.
 
-#include "rules/RecordStorage.h"
+#include "rules/FileRecordStorage.h"
 #include "rules/RunDelivery.h"
 #include "rules/RunJournal.h"
 #include "rules/RunRecord.h"
@@ -21,10 +21,6 @@
 
 #include <cerrno>
 #include <cstdio>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -45,18 +41,17 @@ public:
     int freeSpace(const QString &folder, qint64 &bytes) override { return m_files.freeSpace(folder, bytes); }
     int append(const QString &path, const QByteArray &bytes) override
     {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0666);
-        if (fd < 0)
-            return errno;
-        struct stat info {};
-        ::fstat(fd, &info);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite))
+            return EIO;
+        const qint64 end = file.size();
         const qsizetype half = bytes.size() / 2;
-        bool written = ::pwrite(fd, bytes.constData(), size_t(half), info.st_size) == half;
+        bool written = file.seek(end) && file.write(bytes.constData(), half) == half && file.flush();
         QThread::usleep(200);
-        written = written
-            && ::pwrite(fd, bytes.constData() + half, size_t(bytes.size() - half), info.st_size + half)
-                == bytes.size() - half;
-        ::close(fd);
+        written = written && file.seek(end + half)
+            && file.write(bytes.constData() + half, bytes.size() - half) == bytes.size() - half
+            && file.flush();
+        file.close();
         return written ? 0 : EIO;
     }
     int createExclusive(const QString &path) override { return m_files.createExclusive(path); }

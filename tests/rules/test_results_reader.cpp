@@ -7,15 +7,13 @@
 #include "rules/TextCodec.h"
 
 #include "QtPrinters.h"
+#include "SystemFaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -300,6 +298,8 @@ TEST(ResultsReader, ACopyOfAFileCountsItsRunsOnce)
 
 TEST(ResultsReader, NamesEachFileItCouldNotReadAndWhy)
 {
+    if (!HasFifos)
+        GTEST_SKIP() << "no FIFO here, and a link is a shortcut file";
     QTemporaryDir dir;
     const auto path = [&dir](const char *name) { return dir.filePath(QString::fromUtf8(name)); };
     WriteFile(path("反応時間_a_good.csv"),
@@ -308,9 +308,9 @@ TEST(ResultsReader, NamesEachFileItCouldNotReadAndWhy)
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     ASSERT_TRUE(big.resize(ResultsFileMaxBytes + 1)); // sparse: takes no room
     big.close();
-    ASSERT_EQ(::mkfifo(QFile::encodeName(path("反応時間_c_pipe.csv")).constData(), 0600), 0);
+    ASSERT_TRUE(MakeFifo(path("反応時間_c_pipe.csv")));
     ASSERT_TRUE(QFile::link(path("gone"), path("反応時間_d_gone.csv")));
-    const bool asRoot = ::geteuid() == 0; // root reads any file
+    const bool asRoot = !ModesHold(); // root reads any file
     if (!asRoot) {
         WriteFile(path("反応時間_e_locked.csv"), "x");
         ASSERT_TRUE(QFile::setPermissions(path("反応時間_e_locked.csv"), {}));

@@ -8,13 +8,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/stat.h>
-
 #include <cctype>
 #include <optional>
 #include <string>
 
 #include "QtPrinters.h"
+#include "SystemFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -219,10 +218,13 @@ TEST(Roster, OffersTheListedGradesThenTheRosterFolders)
               (QStringList{QStringLiteral("１年"), QStringLiteral("２年"), QStringLiteral("３年"),
                            QStringLiteral("その他")}));
     for (const char *name : {"６年.dat", "４年.dat", "２年.dat", "その他.dat", "特別支援.dat", "５年.dat",
-                             ".dat", "memo.txt", "a\nb.dat", "名簿.DAT", "１０年.dat"}) {
+                             ".dat", "memo.txt", "名簿.DAT", "１０年.dat"}) {
         QFile file(folder + QString::fromUtf8(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name;
     }
+    // Windows refuses a line break in a name; where one is made, it is no grade.
+    QFile broken(folder + QStringLiteral("a\nb.dat"));
+    broken.open(QIODevice::WriteOnly);
     QDir(dir.path()).mkdir(QStringLiteral("７年.dat")); // a folder is no roster
     EXPECT_EQ(OfferedGrades(folder),
               (QStringList{QStringLiteral("１年"), QStringLiteral("２年"), QStringLiteral("３年"),
@@ -291,8 +293,10 @@ TEST(Roster, OnlyRegularFilesAreRostersAndFailuresSayWhy)
     EXPECT_EQ(LoadRosterFile(dir.path()).problem, RosterProblem::NotAFile);
 
     // A pipe named like a roster: opening it would wait for a writer for ever.
+    if (!HasFifos)
+        GTEST_SKIP() << "no FIFO here";
     const QString pipe = dir.filePath(QStringLiteral("２年.dat"));
-    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(MakeFifo(pipe));
     EXPECT_FALSE(RosterFileExists(pipe));
     const RosterLoad fromPipe = LoadRosterFile(pipe);
     EXPECT_EQ(fromPipe.status, RosterStatus::ReadError);

@@ -4,7 +4,8 @@
 // the teacher is told once per run of failures, and the window thread
 // never waits for the folder.
 
-#include "rules/RecordStorage.h"
+#include "rules/ErrorNumbers.h"
+#include "rules/FileRecordStorage.h"
 #include "rules/ResultsReader.h"
 #include "rules/RunDelivery.h"
 #include "rules/RunJournal.h"
@@ -14,6 +15,7 @@
 #include "FaultyRecordStorage.h"
 #include "FileSizeLimit.h"
 #include "QtPrinters.h"
+#include "SystemFaults.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,9 +29,6 @@
 #include <cerrno>
 #include <ctime>
 #include <set>
-
-#include <unistd.h>
-#include <utime.h>
 
 namespace {
 
@@ -181,7 +180,7 @@ TEST_F(Delivery, EveryFaultIsToldOnceAndNoRunIsLost)
         {"no permission", QStringLiteral("createExclusive"), EACCES},
         {"disk full", QStringLiteral("append"), ENOSPC},
         {"network gone", QStringLiteral("read"), ENOTCONN},
-        {"share not reachable", QStringLiteral("folderState"), EHOSTDOWN},
+        {"share not reachable", QStringLiteral("folderState"), ErrorNumber::HostDown},
     };
     Names names;
     int episodes = 0;
@@ -290,12 +289,14 @@ TEST_F(Delivery, AWriteFailingWithEioIsAFullDiskOnlyWhereNoRoomIsLeft)
 // cut line costs only itself.
 TEST_F(Delivery, AFullDiskCutsALineThatCostsOnlyItself)
 {
+    if (!FileSizeLimit::Works)
+        GTEST_SKIP() << "no limit on the size of a file here";
     record(QStringLiteral("山田"));
     delivery->deliver();
     const qint64 before = QFileInfo(fileName()).size();
     record(QStringLiteral("佐藤"));
     {
-        const FileSizeLimit full(rlim_t(before + 20));
+        const FileSizeLimit full(before + 20);
         delivery->deliver();
     }
     ASSERT_TRUE(statuses.back().error);
@@ -311,8 +312,10 @@ TEST_F(Delivery, AFullDiskCutsALineThatCostsOnlyItself)
 // A results folder the user may not write, for real; root may write anywhere.
 TEST_F(Delivery, AReadOnlyFolderKeepsTheRunsUntilItMayBeWritten)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into a read-only folder; the seam's table covers EACCES";
+    if (!ModesHold())
+        GTEST_SKIP()
+            << "root, and anyone on Windows, writes into a read-only folder; the seam's table covers "
+               "EACCES";
     ASSERT_TRUE(QDir().mkpath(results()));
     QFile::setPermissions(results(), QFile::ReadOwner | QFile::ExeOwner);
     record(QStringLiteral("山田"));
@@ -430,9 +433,11 @@ TEST_F(Delivery, ALockLeftBehindDivertsRunsOnlyUntilItIsStale)
         ASSERT_TRUE(QDir(results()).removeRecursively());
         ASSERT_TRUE(QDir().mkpath(results()));
         ASSERT_EQ(local.createExclusive(lock), 0);
-        const time_t then = time(nullptr) - c.ageS;
-        const utimbuf times{then, then};
-        ASSERT_EQ(::utime(QFile::encodeName(lock).constData(), &times), 0);
+        QFile aged(lock);
+        ASSERT_TRUE(aged.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(aged.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-c.ageS),
+                                     QFileDevice::FileModificationTime));
+        aged.close();
         bool another = c.takenOverMeanwhile;
         storage.setFaults([&](const QString &call, const QString &path) {
             if (another && call == u"rename" && path == lock) {

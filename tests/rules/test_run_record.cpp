@@ -93,9 +93,9 @@ TEST(RunRecord, FileNamesAndFolders)
     EXPECT_EQ(RunRecordFileName(QDate(2026, 12, 14), QStringLiteral("PC-07"), QStringLiteral("k3f9a2-2")),
               QStringLiteral("反応時間_2026-12-14_PC-07_k3f9a2-2.csv"));
     EXPECT_EQ(ResultsFolder(QString(), QStringLiteral("/class/")),
-              QStringLiteral("/class/結果") + QDir::separator());
+              QDir::toNativeSeparators(QStringLiteral("/class/結果/")));
     EXPECT_EQ(ResultsFolder(QStringLiteral("/shared/3-1"), QStringLiteral("/class/")),
-              QStringLiteral("/shared/3-1") + QDir::separator());
+              QDir::toNativeSeparators(QStringLiteral("/shared/3-1/")));
 }
 
 TEST(RunRecord, AppendsToTheDaysFileWithOneHeader)

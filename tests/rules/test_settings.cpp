@@ -7,15 +7,18 @@
 #include "rules/SettingsLocation.h"
 #include "rules/SettingsStorage.h"
 #include "rules/TextCodec.h"
+#include "rules/UserFolders.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
 
 #include "FileSizeLimit.h"
 #include "QtPrinters.h"
+#include "SystemFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,12 @@ const QString Key = QStringLiteral("名簿Dir");
 QByteArray Cp932(const QString &text)
 {
     return *EncodeText(text, TextEncoding::Cp932);
+}
+
+// A folder as the program holds it on this system.
+QString Native(const char *folder)
+{
+    return QDir::toNativeSeparators(QString::fromUtf8(folder));
 }
 
 QString Read(const QByteArray &file)
@@ -155,7 +164,7 @@ protected:
 
 TEST_F(SettingsFile, FirstStartUsesTheProgramFolderAndWritesIt)
 {
-    const QString programDir = dir.path() + QDir::separator();
+    const QString programDir = QDir::toNativeSeparators(dir.path()) + QDir::separator();
     EXPECT_EQ(LoadRosterDir(path(), programDir), programDir);
     ASSERT_TRUE(SaveRosterDir(path(), programDir));
     EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/elsewhere/")), programDir);
@@ -164,9 +173,9 @@ TEST_F(SettingsFile, FirstStartUsesTheProgramFolderAndWritesIt)
 TEST_F(SettingsFile, StoredValuesGainTheirFinalSeparator)
 {
     write(Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/名簿表\r\n")));
-    EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), QStringLiteral("/名簿表") + QDir::separator());
+    EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), Native("/名簿表/"));
     write(Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/x/\r\n")));
-    EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), QStringLiteral("/x/"));
+    EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), Native("/x/"));
 }
 
 // An empty or blank value would make the roster folder "/" and put the
@@ -177,7 +186,7 @@ TEST_F(SettingsFile, ABlankFolderIsNoFolder)
         SCOPED_TRACE(value);
         write(
             QStringLiteral("[Directory]\r\n名簿Dir=%1\r\n結果Dir=%1\r\n").arg(QLatin1String(value)).toUtf8());
-        EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), QStringLiteral("/d/"));
+        EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), Native("/d/"));
         EXPECT_EQ(LoadResultsDir(path()), QString());
     }
 }
@@ -189,7 +198,7 @@ TEST_F(SettingsFile, AFolderThatCannotBeWrittenFailsSilently)
     const QString below = path() + QStringLiteral("/miltoa.ini");
     EXPECT_FALSE(SaveRosterDir(below, QStringLiteral("/new/")));
     EXPECT_EQ(read(), QByteArray("not a folder"));
-    if (geteuid() != 0) {
+    if (ModesHold()) {
         write(Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/old/\r\n")));
         QFile::setPermissions(path(), QFile::ReadOwner);
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
@@ -202,7 +211,7 @@ TEST_F(SettingsFile, AFolderThatCannotBeWrittenFailsSilently)
 TEST_F(SettingsFile, AFolderInPlaceOfTheFileIsNoFile)
 {
     QDir(dir.path()).mkdir(QStringLiteral("miltoa.ini"));
-    EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), QStringLiteral("/d/"));
+    EXPECT_EQ(LoadRosterDir(path(), QStringLiteral("/d/")), Native("/d/"));
     EXPECT_FALSE(SaveRosterDir(path(), QStringLiteral("/new/")));
 }
 
@@ -234,6 +243,8 @@ TEST_F(SettingsFile, AFullDiskLeavesTheOldFileWhole)
 {
     const QByteArray old = Cp932(QStringLiteral("[Other]\r\nkey=1\r\n[Directory]\r\n名簿Dir=/old/\r\n"));
     write(old);
+    if (!FileSizeLimit::Works)
+        GTEST_SKIP() << "no limit on the size of a file here";
     {
         const FileSizeLimit full(16);
         EXPECT_FALSE(SaveRosterDir(path(), QStringLiteral("/a/much/longer/roster/folder/than/before/")));
@@ -250,7 +261,7 @@ TEST_F(SettingsFile, AFailedSaveSaysWhichFileAndWhy)
     session.rosterDir = QStringLiteral("/a/much/longer/roster/folder/than/before/");
     session.resultsDir = QStringLiteral("/共有/結果/");
     write(Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/old/\r\n")));
-    {
+    if (FileSizeLimit::Works) {
         const FileSizeLimit full(16);
         const auto error = SaveSettings(session, {path(), {}, {}});
         ASSERT_TRUE(error);
@@ -262,7 +273,8 @@ TEST_F(SettingsFile, AFailedSaveSaysWhichFileAndWhy)
     const auto error = SaveSettings(session, {below, {}, {}});
     ASSERT_TRUE(error);
     EXPECT_EQ(error->path, QDir::toNativeSeparators(below));
-    EXPECT_EQ(error->osError, ENOTDIR);
+    // Windows finds no such path, which the teacher is told alike.
+    EXPECT_TRUE(error->osError == ENOTDIR || error->osError == ENOENT) << error->osError;
     EXPECT_FALSE(SaveSettings(session, {dir.filePath(QStringLiteral("new.ini")), {}, {}}));
 }
 
@@ -275,17 +287,55 @@ TEST(SettingsLocation, BesideAPortableCopyForEachComputerElseInTheUsersConfigura
                                  QStringLiteral("/home/t/.config"), QStringLiteral("/home/t/ドキュメント"),
                                  QStringLiteral("/home/t/.local/share"), QStringLiteral("PC-07"));
     EXPECT_EQ(portable.iniPath, QStringLiteral("/home/t/miltoa/miltoa.ini"));
-    EXPECT_EQ(portable.defaultRosterDir, QStringLiteral("/home/t/miltoa/"));
-    EXPECT_EQ(portable.dataDir, QStringLiteral("/home/t/miltoa/miltoa-data/PC-07/"));
-    EXPECT_EQ(portable.formerDataDir, QStringLiteral("/home/t/miltoa/miltoa-data/"));
+    EXPECT_EQ(portable.defaultRosterDir, Native("/home/t/miltoa/"));
+    EXPECT_EQ(portable.dataDir, Native("/home/t/miltoa/miltoa-data/PC-07/"));
+    EXPECT_EQ(portable.formerDataDir, Native("/home/t/miltoa/miltoa-data/"));
     const SettingsLocation installed
         = ChooseSettingsLocation(QStringLiteral("/usr/bin/miltoa"), false, QStringLiteral("/home/t/.config"),
                                  QStringLiteral("/home/t/ドキュメント"),
                                  QStringLiteral("/home/t/.local/share"), QStringLiteral("PC-07"));
     EXPECT_EQ(installed.iniPath, QStringLiteral("/home/t/.config/miltoa/miltoa.ini"));
-    EXPECT_EQ(installed.defaultRosterDir, QStringLiteral("/home/t/ドキュメント/"));
-    EXPECT_EQ(installed.dataDir, QStringLiteral("/home/t/.local/share/miltoa/"));
+    EXPECT_EQ(installed.defaultRosterDir, Native("/home/t/ドキュメント/"));
+    EXPECT_EQ(installed.dataDir, Native("/home/t/.local/share/miltoa/"));
     EXPECT_EQ(installed.formerDataDir, QString());
+}
+
+// Windows names its folders with a drive letter, and a copy on a school
+// share by the share's name; the folders are held with backslashes there.
+TEST(SettingsLocation, OnWindowsInTheRoamingAndLocalFoldersOrBesideACopyOnAShare)
+{
+    const SettingsLocation installed = ChooseSettingsLocation(
+        QStringLiteral("C:/Program Files/miltoa/miltoa.exe"), false,
+        QStringLiteral("C:/Users/t/AppData/Roaming"), QStringLiteral("C:/Users/t/Documents"),
+        QStringLiteral("C:/Users/t/AppData/Local"), QStringLiteral("PC-07"));
+    EXPECT_EQ(QDir::toNativeSeparators(installed.iniPath),
+              Native("C:/Users/t/AppData/Roaming/miltoa/miltoa.ini"));
+    EXPECT_EQ(installed.defaultRosterDir, Native("C:/Users/t/Documents/"));
+    EXPECT_EQ(installed.dataDir, Native("C:/Users/t/AppData/Local/miltoa/"));
+    const SettingsLocation portable = ChooseSettingsLocation(QStringLiteral("//server/ミルトア/miltoa.exe"),
+                                                             true, {}, {}, {}, QStringLiteral("PC-07"));
+    EXPECT_EQ(QDir::toNativeSeparators(portable.iniPath), Native("//server/ミルトア/miltoa.ini"));
+    EXPECT_EQ(portable.defaultRosterDir, Native("//server/ミルトア/"));
+    EXPECT_EQ(portable.dataDir, Native("//server/ミルトア/miltoa-data/PC-07/"));
+}
+
+// The folders an installed copy uses; a folder this user may not write is
+// no place for a copy's settings (on Windows, where Qt reads only the
+// read-only attribute, a file made there says it).
+TEST(SettingsLocation, TheUsersFoldersAndAFolderThatMayBeWritten)
+{
+    const UserFolders user = TheUserFolders();
+    EXPECT_TRUE(QDir::isAbsolutePath(user.config)) << user.config.toStdString();
+    EXPECT_TRUE(QDir::isAbsolutePath(user.data)) << user.data.toStdString();
+    if (QSysInfo::productType() == u"windows") {
+        EXPECT_EQ(user.config, QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA")));
+        EXPECT_EQ(user.data, QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA")));
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_TRUE(FolderWritable(dir.path()));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_FALSE(FolderWritable(dir.filePath(QStringLiteral("ない"))));
 }
 
 // The host name comes from outside: whatever it holds, the computer's folder
@@ -323,7 +373,7 @@ TEST_F(SettingsFile, AFirstSaveMakesTheConfigurationFolder)
 {
     const QString ini = dir.filePath(QStringLiteral("config/miltoa/miltoa.ini"));
     ASSERT_TRUE(SaveRosterDir(ini, QStringLiteral("/名簿/")));
-    EXPECT_EQ(LoadRosterDir(ini, QStringLiteral("/d/")), QStringLiteral("/名簿/"));
+    EXPECT_EQ(LoadRosterDir(ini, QStringLiteral("/d/")), Native("/名簿/"));
 }
 
 TEST_F(SettingsFile, AChosenResultsFolderIsKeptBesideTheRosterFolder)
@@ -336,7 +386,7 @@ TEST_F(SettingsFile, AChosenResultsFolderIsKeptBesideTheRosterFolder)
     EXPECT_EQ(LoadResultsDir(path()), QString());
     ASSERT_TRUE(SaveDirectories(path(), QStringLiteral("/名簿/"), QStringLiteral("/共有/結果/"), files));
     EXPECT_EQ(read(), Cp932(QStringLiteral("[Directory]\r\n名簿Dir=/名簿/\r\n結果Dir=/共有/結果/\r\n")));
-    EXPECT_EQ(LoadResultsDir(path()), QStringLiteral("/共有/結果/"));
+    EXPECT_EQ(LoadResultsDir(path()), Native("/共有/結果/"));
 }
 
 } // namespace

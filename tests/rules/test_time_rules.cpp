@@ -271,24 +271,35 @@ TEST(IntToZenkaku, WritesFullWidthDigits)
     EXPECT_EQ(IntToZenkaku(105), QStringLiteral("１０５"));
 }
 
+// From the system's root ("/", or a drive's "C:/" on Windows).
 TEST(Paths, TypedFoldersBecomeFullPaths)
 {
-    EXPECT_EQ(AbsoluteFolderPath(QStringLiteral("/home/t/クラス"), QStringLiteral("rel-roster")),
-              QStringLiteral("/home/t/クラス/rel-roster"));
-    EXPECT_EQ(AbsoluteFolderPath(QStringLiteral("/home/t/"), QStringLiteral("../u/./名簿/")),
-              QStringLiteral("/home/u/名簿"));
-    EXPECT_EQ(AbsoluteFolderPath(QStringLiteral("/home/t"), QStringLiteral("/srv/名簿")),
-              QStringLiteral("/srv/名簿"));
-    EXPECT_EQ(AbsoluteFolderPath(QStringLiteral("/home/t"), QString()), QString());
+    const auto full = [](const char16_t *path) { return QDir::rootPath() + QString::fromUtf16(path); };
+    EXPECT_EQ(AbsoluteFolderPath(full(u"home/t/クラス"), QStringLiteral("rel-roster")),
+              full(u"home/t/クラス/rel-roster"));
+    EXPECT_EQ(AbsoluteFolderPath(full(u"home/t/"), QStringLiteral("../u/./名簿/")), full(u"home/u/名簿"));
+    EXPECT_EQ(AbsoluteFolderPath(full(u"home/t"), full(u"srv/名簿")), full(u"srv/名簿"));
+    EXPECT_EQ(AbsoluteFolderPath(full(u"home/t"), QDir::toNativeSeparators(full(u"srv/名簿"))),
+              full(u"srv/名簿"));
+    EXPECT_EQ(AbsoluteFolderPath(full(u"home/t"), QString()), QString());
+    // A school share typed with backslashes, where they are separators.
+    if (QDir::separator() == u'\\')
+        EXPECT_EQ(AbsoluteFolderPath(full(u"home/t"), QStringLiteral("\\\\server\\共有\\.\\結果\\")),
+                  QStringLiteral("//server/共有/結果"));
 }
 
+// In the system's own separators: backslashes on Windows, for a drive
+// letter's folder and a share's alike.
 TEST(Paths, FoldersEndWithTheSeparator)
 {
-    const QString sep = QDir::separator();
-    EXPECT_EQ(WithTrailingSeparator(QStringLiteral("/a/b")), QStringLiteral("/a/b") + sep);
-    EXPECT_EQ(WithTrailingSeparator(QStringLiteral("/a/b/")), QStringLiteral("/a/b/"));
-    EXPECT_EQ(WithTrailingSeparator(QString()), sep);
-    EXPECT_EQ(WithTrailingSeparator(QStringLiteral("/学校/名簿表")), QStringLiteral("/学校/名簿表") + sep);
+    const auto native
+        = [](const char16_t *path) { return QDir::toNativeSeparators(QString::fromUtf16(path)); };
+    EXPECT_EQ(WithTrailingSeparator(QStringLiteral("/a/b")), native(u"/a/b/"));
+    EXPECT_EQ(WithTrailingSeparator(QStringLiteral("/a/b/")), native(u"/a/b/"));
+    EXPECT_EQ(WithTrailingSeparator(QString()), QString(QDir::separator()));
+    EXPECT_EQ(WithTrailingSeparator(QStringLiteral("/学校/名簿表")), native(u"/学校/名簿表/"));
+    EXPECT_EQ(WithTrailingSeparator(QStringLiteral("C:/学校/結果")), native(u"C:/学校/結果/"));
+    EXPECT_EQ(WithTrailingSeparator(QStringLiteral("//server/share/結果")), native(u"//server/share/結果/"));
 }
 
 TEST(Paths, FilesBesideTheProgramAreNamedLikeIt)

@@ -1,7 +1,7 @@
 #pragma once
 // Record storage on real files with faults put in, for the delivery's tests.
 
-#include "rules/RecordStorage.h"
+#include "rules/FileRecordStorage.h"
 
 #include <QSemaphore>
 

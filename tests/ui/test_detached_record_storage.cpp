@@ -3,6 +3,7 @@
 // user wait for each other's appends.
 
 #include "app/DetachedRecordStorage.h"
+#include "rules/FileRecordStorage.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -19,10 +20,12 @@
 #include <future>
 #include <memory>
 
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 TEST(DetachedRecordStorage, EachCallAnswersAsTheFilesDo)
 {
@@ -65,6 +68,9 @@ TEST(DetachedRecordStorage, EachCallAnswersAsTheFilesDo)
     EXPECT_EQ(files.size(lock, size), ENOENT);
 }
 
+// The helper's turn is a flock and its hang a FIFO, which Windows lacks
+// (there the calls take turns with LockFileEx on the delivery's thread).
+#ifndef Q_OS_WIN
 // A later copy's helper waits while an earlier one appends (as a copy that
 // ended during a hang may still append when the share answers); a call that
 // hangs otherwise holds no one else.
@@ -107,3 +113,4 @@ TEST(DetachedRecordStorage, AnotherHelpersAppendIsWaitedFor)
     ASSERT_EQ(waiting.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     EXPECT_EQ(waiting.get(), 0);
 }
+#endif

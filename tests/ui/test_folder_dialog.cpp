@@ -99,7 +99,8 @@ TEST(FolderDialog, OpensAtTheStartFolderAndReturnsTheChoice)
         for (const QLabel *label : dialog->findChildren<QLabel *>())
             if (label->isVisible())
                 shownTexts << label->text();
-        EXPECT_EQ(dialog->findChild<QLineEdit *>(QStringLiteral("FolderPath"))->text(), folder);
+        EXPECT_EQ(dialog->findChild<QLineEdit *>(QStringLiteral("FolderPath"))->text(),
+                  QDir::toNativeSeparators(folder));
         okEnabled = OkButton(dialog)->isEnabled();
         QTest::mouseClick(OkButton(dialog), Qt::LeftButton);
     });
@@ -108,7 +109,7 @@ TEST(FolderDialog, OpensAtTheStartFolderAndReturnsTheChoice)
     EXPECT_TRUE(okEnabled);
     EXPECT_EQ(caption, QStringLiteral("名簿フォルダー"));
     EXPECT_EQ(shownTexts, QStringList{QStringLiteral("名簿のフォルダーを選んでください。")});
-    EXPECT_EQ(browse.selectedFolder(), folder);
+    EXPECT_EQ(browse.selectedFolder(), QDir::toNativeSeparators(folder));
 }
 
 TEST(FolderDialog, CancelRemembersThePlaceAndReturnsNothing)
@@ -120,7 +121,7 @@ TEST(FolderDialog, CancelRemembersThePlaceAndReturnsNothing)
     browse.setStartFolder(dir.path());
     auto chosen = OnNextModal([](QWidget *dialog) { static_cast<QDialog *>(dialog)->accept(); });
     EXPECT_EQ(browse.exec(), QDialog::Accepted);
-    EXPECT_EQ(browse.selectedFolder(), dir.path());
+    EXPECT_EQ(browse.selectedFolder(), QDir::toNativeSeparators(dir.path()));
 
     auto cancelled = OnNextModal([](QWidget *dialog) {
         dialog->move(40, 30);
@@ -158,7 +159,7 @@ TEST(FolderDialog, ATypedPathChoosesItsFolder)
         QTest::mouseClick(OkButton(dialog), Qt::LeftButton);
     });
     EXPECT_EQ(browse.exec(), QDialog::Accepted);
-    EXPECT_EQ(browse.selectedFolder(), folder);
+    EXPECT_EQ(browse.selectedFolder(), QDir::toNativeSeparators(folder));
 }
 
 TEST(FolderDialog, ARelativePathIsReadAgainstTheShownFolder)
@@ -193,7 +194,8 @@ TEST(FolderDialog, ARelativePathIsReadAgainstTheShownFolder)
     EXPECT_TRUE(*typed);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(hint, QStringLiteral("このフォルダーは見つかりません。"));
-    EXPECT_EQ(browse.selectedFolder(), QDir(shown).filePath(QStringLiteral("rel-roster")));
+    EXPECT_EQ(browse.selectedFolder(),
+              QDir::toNativeSeparators(QDir(shown).filePath(QStringLiteral("rel-roster"))));
 
     // Opened again, it starts afresh: the start folder, no hint.
     QString path;
@@ -208,7 +210,7 @@ TEST(FolderDialog, ARelativePathIsReadAgainstTheShownFolder)
     });
     browse.exec();
     EXPECT_TRUE(*reopened);
-    EXPECT_EQ(path, shown);
+    EXPECT_EQ(path, QDir::toNativeSeparators(shown));
     EXPECT_FALSE(hintShown);
 }
 

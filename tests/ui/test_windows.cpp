@@ -53,7 +53,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QStandardPaths>
+#include <QSysInfo>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -971,10 +971,7 @@ TEST(SingleInstance, ARunningCopyThatCannotBeReachedDoesNotStopTheStart)
 {
     // A copy holds the lock but never listens, as when its socket failed.
     const QString name = QStringLiteral("miltoa-test-%1").arg(QCoreApplication::applicationPid());
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    QLockFile held(QDir(folder).filePath(name + QStringLiteral(".lock")));
+    QLockFile held(InstanceFilePath(name + QStringLiteral(".lock")));
     ASSERT_TRUE(held.tryLock(0));
     SingleInstance later(name);
     EXPECT_TRUE(later.becomeFirst());
@@ -1002,18 +999,20 @@ TEST(SingleInstance, ACopyThatIsEndingOrSilentDoesNotStopTheStart)
 }
 
 // Sessions with runtime folders of their own (each test run's services) have
-// a first copy each, though the sockets' namespace is the whole machine's.
+// a first copy each, though the sockets' namespace is the whole machine's
+// (so is the pipes' on Windows, where the lock lies in the temporary folder).
 TEST(SingleInstance, ACopyOfAnotherRuntimeFolderIsNotReached)
 {
+    const char *const folderVariable = QSysInfo::productType() == u"windows" ? "TMP" : "XDG_RUNTIME_DIR";
     const QString name = QStringLiteral("miltoa-test-folders-%1").arg(QCoreApplication::applicationPid());
     SingleInstance first(name);
     ASSERT_TRUE(first.becomeFirst());
     ASSERT_TRUE(first.listening());
     QTemporaryDir other;
     ASSERT_TRUE(other.isValid());
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    const auto restore = qScopeGuard([&runtime] { qputenv("XDG_RUNTIME_DIR", runtime); });
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(other.path()));
+    const QByteArray runtime = qgetenv(folderVariable);
+    const auto restore = qScopeGuard([&] { qputenv(folderVariable, runtime); });
+    qputenv(folderVariable, QDir::toNativeSeparators(other.path()).toLocal8Bit());
     SingleInstance elsewhere(name);
     EXPECT_TRUE(elsewhere.becomeFirst());
     EXPECT_TRUE(elsewhere.listening());

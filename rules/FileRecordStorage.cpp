@@ -1,4 +1,4 @@
-#include "RecordStorage.h"
+#include "FileRecordStorage.h"
 
 #include <QFile>
 
