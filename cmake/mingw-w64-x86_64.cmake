@@ -9,8 +9,9 @@ set(CMAKE_CXX_COMPILER ${MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${MINGW_TRIPLET}-windres)
 
 # Host tools (moc, rcc, ...) come from the build machine; libraries, headers
-# and packages only from the MinGW tree and the prefixes given.
-set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLET})
+# and packages only from the MinGW tree and the roots given with
+# -DCMAKE_FIND_ROOT_PATH (the Windows Qt).
+list(APPEND CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
