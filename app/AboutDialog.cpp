@@ -4,6 +4,7 @@
 #include "common/CommandLabel.h"
 #include "common/Desktop.h"
 #include "common/DisplayTiming.h"
+#include "common/DrawingIcon.h"
 #include "common/Fonts.h"
 #include "rules/AppInfo.h"
 #include "rules/WindowPlacement.h"
@@ -13,18 +14,6 @@
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPushButton>
-
-QString TextForTag(int tag, const QString &url, const QString &mail)
-{
-    switch (tag) {
-    case 1:
-        return url;
-    case 2:
-        return mail;
-    default:
-        return {};
-    }
-}
 
 namespace {
 
@@ -56,12 +45,11 @@ CommandLabel *MakeLink(QWidget *parent, const QString &text, QPoint at)
     return link;
 }
 
-QPushButton *MakeCopyButton(QWidget *parent, const QString &text, const QString &hint, int tag, QRect at)
+QPushButton *MakeCopyButton(QWidget *parent, const QString &text, const QString &hint, QRect at)
 {
     auto *button = new QPushButton(text, parent);
     button->setGeometry(at);
     button->setToolTip(hint);
-    button->setProperty("Tag", tag);
     return button;
 }
 
@@ -82,18 +70,18 @@ AboutDialog::AboutDialog(const DisplayTiming &display, QWidget *parent)
 
     programIcon = new QLabel(panel);
     programIcon->setGeometry(26, 8, 32, 32);
-    programIcon->setPixmap(QIcon(QStringLiteral(":/pictures/miltoa.svg")).pixmap(32, 32));
+    programIcon->setPixmap(DrawingIcon(QStringLiteral("miltoa")).pixmap(32, 32));
 
     programName = MakeText(panel, tr("ミルトア"), {112, 12}, UiFont(FontGothicP, 27), QColor(0, 0, 128));
     version = MakeText(panel, QString(), {168, 48}, UiFont(FontGothicP, 21, true), QColor(128, 128, 0));
     version->setObjectName(QStringLiteral("version"));
 
     copyUrlButton = MakeCopyButton(panel, QStringLiteral("URL:"), tr("URLをクリップボードにコピーします。"),
-                                   1, {72, 76, 41, 17});
+                                   {72, 76, 41, 17});
     urlLink = MakeLink(panel, MakerUrl, {119, 78});
     urlLink->setObjectName(QStringLiteral("urlLink"));
     copyMailButton = MakeCopyButton(panel, QStringLiteral("Mail:"),
-                                    tr("Mailアドレスをクリップボードにコピーします。"), 2, {72, 94, 41, 17});
+                                    tr("Mailアドレスをクリップボードにコピーします。"), {72, 94, 41, 17});
     mailLink = MakeLink(panel, MakerMail, {119, 94});
     mailLink->setObjectName(QStringLiteral("mailLink"));
 
@@ -108,9 +96,9 @@ AboutDialog::AboutDialog(const DisplayTiming &display, QWidget *parent)
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(urlLink, &CommandLabel::clicked, this, &AboutDialog::openWebPage);
     connect(mailLink, &CommandLabel::clicked, this, &AboutDialog::writeMail);
-    for (QPushButton *button : {copyUrlButton, copyMailButton})
-        connect(button, &QPushButton::clicked, this,
-                [this, button] { copyAddress(button->property("Tag").toInt()); });
+    // Each copy button copies the link beside it.
+    connect(copyUrlButton, &QPushButton::clicked, this, [this] { copyAddress(urlLink); });
+    connect(copyMailButton, &QPushButton::clicked, this, [this] { copyAddress(mailLink); });
 
     version->setText(VersionText);
     version->adjustSize();
@@ -139,11 +127,9 @@ void AboutDialog::writeMail()
     SendMail(QStringLiteral("mailto:") + mailLink->text() + u'?', caption);
 }
 
-void AboutDialog::copyAddress(int tag)
+void AboutDialog::copyAddress(const CommandLabel *link)
 {
-    const QString text = TextForTag(tag, urlLink->text(), mailLink->text());
-    if (!text.isEmpty())
-        QApplication::clipboard()->setText(text);
+    QApplication::clipboard()->setText(link->text());
 }
 
 void ShowAboutBox(QWidget *owner, const DisplayTiming &display)

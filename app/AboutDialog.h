@@ -31,11 +31,9 @@ public:
 
     void openWebPage();
     void writeMail();
-    // By the button's tag: 1 copies the web address, 2 the mail address.
-    void copyAddress(int tag);
+    // Puts the address a link shows on the clipboard.
+    void copyAddress(const CommandLabel *link);
 };
 
-// The text a copy button with that tag puts on the clipboard (empty: none).
-QString TextForTag(int tag, const QString &url, const QString &mail);
 // Shows the About box centred over its owner, modally.
 void ShowAboutBox(QWidget *owner, const DisplayTiming &display);

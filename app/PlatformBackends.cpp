@@ -9,7 +9,10 @@
 #ifdef MILTOA_WITH_SDL
 #include "common/SdlSoundOutput.h"
 #endif
-#if !defined(MILTOA_WITH_PULSE) && !defined(MILTOA_WITH_SDL)
+#ifdef MILTOA_WITH_WASAPI
+#include "common/WasapiSoundOutput.h"
+#endif
+#if !defined(MILTOA_WITH_PULSE) && !defined(MILTOA_WITH_SDL) && !defined(MILTOA_WITH_WASAPI)
 #include "common/SilentSoundOutput.h"
 #endif
 #ifdef MILTOA_WITH_WAYLAND
@@ -23,7 +26,10 @@
 
 SoundBackends ChooseSoundBackends()
 {
-#if defined(MILTOA_WITH_PULSE) && defined(MILTOA_WITH_SDL)
+#if defined(MILTOA_WITH_WASAPI)
+    return {std::make_unique<WasapiSoundOutput>(), nullptr,
+            "WASAPI, the default output device in shared mode"};
+#elif defined(MILTOA_WITH_PULSE) && defined(MILTOA_WITH_SDL)
     return {std::make_unique<PulseSoundOutput>(), std::make_unique<SdlSoundOutput>(),
             "PulseAudio, SDL where no server answers at start"};
 #elif defined(MILTOA_WITH_PULSE)

@@ -10,9 +10,9 @@
 class DisplayTiming;
 class SoundOutput;
 
-// The sound outputs, not yet started: PulseAudio, with SDL where no server
-// answers at start; either alone where the build has only one; silent where
-// it has neither.
+// The sound outputs, not yet started: WASAPI on Windows; PulseAudio, with
+// SDL where no server answers at start; either alone where the build has
+// only one; silent where it has none.
 struct SoundBackends {
     std::unique_ptr<SoundBackend> first;
     std::unique_ptr<SoundBackend> fallback;

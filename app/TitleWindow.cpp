@@ -3,6 +3,7 @@
 #include "app/AboutDialog.h"
 #include "app/HelpOpener.h"
 #include "common/CommandLabel.h"
+#include "common/DrawingIcon.h"
 #include "common/Fonts.h"
 #include "common/HeldMessageBoxes.h"
 #include "results/ClassOverviewWindow.h"
@@ -63,12 +64,12 @@ CommandLabel *MakeCommand(QWidget *parent, const QString &name, const QString &t
 }
 
 QToolButton *MakePictureButton(QWidget *parent, const QString &name, const QString &hint,
-                               const QString &picture, QPoint at, int iconSize)
+                               const QString &drawing, QPoint at, int iconSize)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
     button->setGeometry(at.x(), at.y(), 49, 41);
-    button->setIcon(QIcon(picture));
+    button->setIcon(DrawingIcon(drawing));
     button->setIconSize(QSize(iconSize, iconSize));
     button->setToolTip(hint);
     button->setAccessibleName(hint);
@@ -95,7 +96,7 @@ TitleWindow::TitleWindow(Session &session, HeldMessageBoxes &messages, SoundCues
 {
     setObjectName(QStringLiteral("title"));
     setWindowTitle(tr("ミルトア"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/miltoa.svg")));
+    setWindowIcon(DrawingIcon(QStringLiteral("miltoa")));
     setFixedSize(350, 270);
     setFont(UiFont(FontGothicP, 12));
 
@@ -110,16 +111,16 @@ TitleWindow::TitleWindow(Session &session, HeldMessageBoxes &messages, SoundCues
                                    QColor(0, 255, 255));
     quitLink = MakeCommand(this, QStringLiteral("quitLink"), tr("終　　了"), {104, 200}, QColor(255, 0, 0));
     aboutButton = MakePictureButton(this, QStringLiteral("aboutButton"), tr("バージョン情報"),
-                                    QStringLiteral(":/pictures/miltoa.svg"), {293, 8}, 32);
+                                    QStringLiteral("miltoa"), {293, 8}, 32);
     printerSetupButton = MakePictureButton(this, QStringLiteral("printerSetupButton"), tr("プリンタ設定"),
-                                           QStringLiteral(":/pictures/printer.svg"), {293, 55}, 20);
+                                           QStringLiteral("printer"), {293, 55}, 20);
     resultsFolderButton
         = MakePictureButton(this, QStringLiteral("resultsFolderButton"), tr("結果フォルダー設定"),
-                            QStringLiteral(":/pictures/folder.svg"), {293, 149}, 20);
+                            QStringLiteral("folder"), {293, 149}, 20);
     classResultsButton = MakePictureButton(this, QStringLiteral("classResultsButton"), tr("クラスの結果"),
-                                           QStringLiteral(":/pictures/chart.svg"), {293, 196}, 20);
+                                           QStringLiteral("chart"), {293, 196}, 20);
     helpButton = MakePictureButton(this, QStringLiteral("helpButton"), tr("ヘルプ表示"),
-                                   QStringLiteral(":/pictures/help.svg"), {293, 102}, 32);
+                                   QStringLiteral("help"), {293, 102}, 32);
 
     connect(lightRunLink, &CommandLabel::clicked, this, &TitleWindow::startLightRun);
     connect(soundRunLink, &CommandLabel::clicked, this, &TitleWindow::startSoundRun);

@@ -1,11 +1,12 @@
 // The class overview on a school year's records: 100,200 runs in 300 files
 // (one per computer and day), then the time to open the overview window
-// (read every file, summarise, fill the table and the chart) and the peak
-// memory of the process. With "junk", the folder holds two files of random
+// (read every file, summarise, fill the table and the chart), the time to
+// redraw both charts and the peak memory of the process. With "junk", the folder holds two files of random
 // bytes named as results files beside them: 50 MiB (over the limit, not
 // read) and 15 MiB (read to the end, every line skipped).
 
 #include "common/MessageBoxes.h"
+#include "results/ChartView.h"
 #include "results/ClassOverviewWindow.h"
 #include "results/ResultsPrinter.h"
 #include "rules/AppInfo.h"
@@ -111,12 +112,21 @@ int main(int argc, char **argv)
         filled.exec();
     QApplication::processEvents();
     const qint64 openMs = timer.elapsed();
+    // Painted at once, as a resize or an expose paints them.
+    constexpr int Redraws = 20;
+    timer.restart();
+    for (int i = 0; i < Redraws; ++i) {
+        overview.chartView->repaint();
+        overview.pairView->repaint();
+    }
+    const double redrawMs = double(timer.nsecsElapsed()) / 1e6 / Redraws;
     std::printf(
         "%d runs in %d files%s: reading %zu runs %lld ms (%d lines skipped, %zu files unreadable), "
-        "summarising %zu pupils %lld ms; overview open in %lld ms with %d pupils; peak RSS %.1f MiB\n",
+        "summarising %zu pupils %lld ms; overview open in %lld ms with %d pupils; both charts redrawn in "
+        "%.2f ms (mean of %d); peak RSS %.1f MiB\n",
         row, Files, junk ? " and 65 MiB of junk" : "", read, static_cast<long long>(readMs), all.skippedLines,
         all.unreadableFiles.size(), pupils, static_cast<long long>(summariseMs),
-        static_cast<long long>(openMs), overview.pupilTable->rowCount(), PeakMiB());
+        static_cast<long long>(openMs), overview.pupilTable->rowCount(), redrawMs, Redraws, PeakMiB());
 
     return 0;
 }

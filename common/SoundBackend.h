@@ -1,6 +1,7 @@
 #pragma once
 // One way of putting the cues out: through a sound server that tells when
-// they are heard (PulseSoundOutput), through SDL without onsets
+// they are heard (PulseSoundOutput), through Windows's audio engine, whose
+// clock tells it (WasapiSoundOutput), through SDL without onsets
 // (SdlSoundOutput), or not at all (SilentSoundOutput). SoundOutput holds
 // the ones app/ chose at start. Every call may come from any thread and
 // returns at once.

@@ -1,58 +1,70 @@
 #pragma once
-// What the class overview's two charts share: their texts at least the size
-// of one font, the time axis, starting afresh when the figures change, and a
-// title broken into lines where it would be cut at the chart's width (in
-// English above all), and a legend in as many rows as its entries need
-// under the plot.
+// What the class overview's two charts share, drawn by our own code on a
+// QPainter: the frame (rules/ChartFrame: the title in lines where it would
+// be cut, the legend in rows under the plot, the axes with their ticks,
+// grid lines, labels and titles) laid out for the rect it is painted in,
+// with every text at least the size of one font. The window paints a chart
+// in a ChartView, the printed report on the page, from the same code.
 
-#include "rules/OverviewChartLayout.h"
+#include "rules/ChartFrame.h"
 
-#include <QChart>
+#include <QBrush>
 #include <QFont>
+#include <QPen>
 
-class ChartLegend;
-class QValueAxis;
-class QXYSeries;
+#include <vector>
 
-class ClassChart : public QChart
+class QPainter;
+
+class ClassChart
 {
-    Q_OBJECT
 public:
-    explicit ClassChart(const QFont &textFont, QGraphicsItem *parent = nullptr);
+    explicit ClassChart(const QFont &textFont);
+    virtual ~ClassChart();
+    ClassChart(const ClassChart &) = delete;
+    ClassChart &operator=(const ClassChart &) = delete;
 
     const QFont &textFont() const { return m_font; }
+    const QFont &titleFont() const { return m_titleFont; }
     // The title as written, whatever lines it is shown in.
     const QString &fullTitle() const { return m_title; }
-    const ChartLegend &chartLegend() const { return *m_legend; }
+    QStringList legendTexts() const;
+    // The frame as last laid out, at the size last given.
+    const ChartFrame &frame() const { return m_frame; }
+    // Lays the chart out for a rect of this size.
+    void layOut(const QSizeF &size);
+    // Paints the chart filling the rect, laid out for its size.
+    void paint(QPainter &painter, const QRectF &rect);
 
 protected:
-    void resizeEvent(QGraphicsSceneResizeEvent *event) override;
+    // A mark as the plot and the legend draw it, `size` across.
+    struct MarkStyle {
+        enum class Shape { Circle, Diamond, Line } shape = Shape::Circle;
+        QBrush brush;
+        QPen pen;
+        double size = 0;
+    };
+    static void PaintMark(QPainter &painter, const MarkStyle &style, const QPointF &centre, double size);
+
+    // Laid out with the contents that follow.
     void setFullTitle(const QString &title);
-    // Breaks the title into lines to fit the chart's width; called again
-    // when the size changes.
-    void fitTitle();
-    // Removes every series (deleted) and axis (deleted here: a removed axis
-    // is the caller's).
-    void clearChart();
-    // A time axis over the span, titled with its unit, added to the chart.
-    QValueAxis *addTimeAxis(const TimeAxisSpan &span, const QString &title, Qt::Alignment side);
-    // The legend's entries: these series, named and marked as they are.
-    void setLegendEntries(const std::vector<const QXYSeries *> &series);
+    // The axes and the legend's entries of new figures; lays the chart out
+    // again at its size.
+    void setContents(const ChartAxis &across, const ChartAxis &upright,
+                     std::vector<std::pair<QString, MarkStyle>> legend);
+    // The marks' places from the frame just laid out.
+    virtual void placeMarks() = 0;
+    virtual void paintMarks(QPainter &painter) const = 0;
 
 private:
-    // Where the title, the plot and the legend go: inside the margins.
-    QRectF contentRect() const;
-    // Lays the legend out across the chart's width and keeps its rows'
-    // height free under the plot.
-    void fitLegend();
-    // Spaces the labels of the time axis across the plot so that each
-    // stands whole; called again when the plot's size changes.
-    void fitLabels();
+    void paintFrame(QPainter &painter) const;
+    void paintLegend(QPainter &painter) const;
 
     QFont m_font;
+    QFont m_titleFont;
     QString m_title;
-    QMargins m_margins;              // around everything but the legend
-    ChartLegend *m_legend = nullptr; // a child item
-    QValueAxis *m_across = nullptr;  // the time axis under the plot, if any
-    TimeAxisSpan m_acrossSpan;
+    ChartAxis m_across, m_upright;
+    std::vector<std::pair<QString, MarkStyle>> m_legend;
+    QSizeF m_size;
+    ChartFrame m_frame;
 };

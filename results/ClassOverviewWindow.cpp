@@ -2,6 +2,7 @@
 
 #include "common/Fonts.h"
 #include "common/MessageBoxes.h"
+#include "results/ChartView.h"
 #include "results/OverviewChart.h"
 #include "results/OverviewReport.h"
 #include "results/PairChart.h"
@@ -10,7 +11,6 @@
 #include "rules/RunRecord.h"
 #include "rules/WindowPlacement.h"
 
-#include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -19,7 +19,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QSaveFile>
@@ -144,14 +143,14 @@ ClassOverviewWindow::ClassOverviewWindow(const QString &resultsFolder, ResultsPr
     // projector.
     QFont chartFont = font();
     chartFont.setPixelSize(font().pixelSize() + 2);
-    overviewChart = new OverviewChart(chartFont);
-    pairChart = new PairChart(chartFont);
-    chartView = new QChartView(overviewChart, this);
-    pairView = new QChartView(pairChart, this);
-    for (QChartView *view : {chartView, pairView}) {
-        view->setRenderHint(QPainter::Antialiasing);
+    auto spread = std::make_unique<OverviewChart>(chartFont);
+    auto pairs = std::make_unique<PairChart>(chartFont);
+    overviewChart = spread.get();
+    pairChart = pairs.get();
+    chartView = new ChartView(std::move(spread), this);
+    pairView = new ChartView(std::move(pairs), this);
+    for (ChartView *view : {chartView, pairView})
         view->setMinimumSize(300, 320);
-    }
     pairedLabel = new QLabel(this);
     pairedLabel->setObjectName(QStringLiteral("pairedSentence"));
     pairedLabel->setFont(UiFont(FontGothicP, 20, true));
@@ -350,6 +349,8 @@ void ClassOverviewWindow::refresh()
 
     overviewChart->showFigures(m_pupils, m_figures);
     pairChart->showPairs(m_pupils);
+    chartView->update();
+    pairView->update();
     // A folder that could not be read is said where the headline stands,
     // not only in the list below the table.
     const auto folderFailure

@@ -18,10 +18,10 @@
 
 #include <functional>
 
+class ChartView;
 class MessageBoxes;
 class OverviewChart;
 class PairChart;
-class QChartView;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -62,10 +62,10 @@ public:
     QDateEdit *toDate = nullptr;
     QComboBox *gradeBox = nullptr;
     QTableWidget *pupilTable = nullptr;
-    OverviewChart *overviewChart = nullptr;
+    OverviewChart *overviewChart = nullptr; // owned by its view
     PairChart *pairChart = nullptr;
-    QChartView *chartView = nullptr;
-    QChartView *pairView = nullptr;
+    ChartView *chartView = nullptr;
+    ChartView *pairView = nullptr;
     QLabel *pairedLabel = nullptr;      // "音の方が速かった人：…", or why the folder was not read
     QLabel *explanationLabel = nullptr; // what the figures are
     QLabel *figuresLabel = nullptr;     // the class figures, or "読み込み中…"

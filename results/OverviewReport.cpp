@@ -5,7 +5,6 @@
 #include "results/PainterCanvas.h"
 #include "results/PairChart.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 #include <QPrinter>
 
@@ -19,11 +18,9 @@ constexpr int ChartTextPixels = 13;
 
 OverviewReport::OverviewReport(ClassReport contents)
     : m_contents(std::move(contents))
-    , m_spread(new OverviewChart(UiFont(FontGothicP, ChartTextPixels)))
-    , m_pairs(new PairChart(UiFont(FontGothicP, ChartTextPixels)))
+    , m_spread(std::make_unique<OverviewChart>(UiFont(FontGothicP, ChartTextPixels)))
+    , m_pairs(std::make_unique<PairChart>(UiFont(FontGothicP, ChartTextPixels)))
 {
-    m_spreadScene.addItem(m_spread);
-    m_pairsScene.addItem(m_pairs);
     m_spread->showFigures(m_contents.pupils, m_contents.figures);
     m_pairs->showPairs(m_contents.pupils);
 }
@@ -49,18 +46,10 @@ void OverviewReport::draw(PrintCanvas &canvas, QPainter &painter)
 
 void OverviewReport::drawChart(QPainter &painter, int dpiX, int dpiY, ReportChart which, const QRect &area)
 {
-    QChart *chart = which == ReportChart::Spread ? static_cast<QChart *>(m_spread) : m_pairs;
-    QGraphicsScene &scene = which == ReportChart::Spread ? m_spreadScene : m_pairsScene;
-    const QSizeF size(area.width() * ChartDpi / dpiX, area.height() * ChartDpi / dpiY);
-    chart->setGeometry(QRectF(QPointF(0, 0), size));
-    // The title and legend fitted to this size are laid out before drawing;
-    // then the time axis's labels, spaced for the plot that layout made, are
-    // laid out again.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents();
-    scene.setSceneRect(chart->geometry());
+    ClassChart &chart = which == ReportChart::Spread ? static_cast<ClassChart &>(*m_spread) : *m_pairs;
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    scene.render(&painter, QRectF(area), scene.sceneRect(), Qt::IgnoreAspectRatio);
+    painter.translate(area.topLeft());
+    painter.scale(double(dpiX) / ChartDpi, double(dpiY) / ChartDpi);
+    chart.paint(painter, QRectF(0, 0, area.width() * ChartDpi / dpiX, area.height() * ChartDpi / dpiY));
     painter.restore();
 }

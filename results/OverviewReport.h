@@ -1,12 +1,12 @@
 #pragma once
 // The class overview printed: the report's layout (rules/OverviewReportLayout)
 // painted on a printer, with the spread and the pairs charts drawn for the
-// page. The charts live in scenes of their own, not in a view, so they are
-// laid out for their place on paper and drawn at the printer's resolution.
+// page. The charts are laid out for their place on paper and painted at the
+// printer's resolution by the same code the window paints them with.
 
 #include "rules/OverviewReportLayout.h"
 
-#include <QGraphicsScene>
+#include <memory>
 
 class OverviewChart;
 class PairChart;
@@ -35,8 +35,6 @@ private:
     void drawChart(QPainter &painter, int dpiX, int dpiY, ReportChart which, const QRect &area);
 
     ClassReport m_contents;
-    QGraphicsScene m_spreadScene;
-    QGraphicsScene m_pairsScene;
-    OverviewChart *m_spread = nullptr; // owned by its scene
-    PairChart *m_pairs = nullptr;
+    std::unique_ptr<OverviewChart> m_spread;
+    std::unique_ptr<PairChart> m_pairs;
 };

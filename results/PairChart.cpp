@@ -1,54 +1,41 @@
 #include "PairChart.h"
 
-#include <QLineSeries>
-#include <QScatterSeries>
-#include <QValueAxis>
+#include <QPainter>
 
-PairChart::PairChart(const QFont &textFont, QGraphicsItem *parent)
-    : ClassChart(textFont, parent)
+PairChart::PairChart(const QFont &textFont)
+    : ClassChart(textFont)
+    , m_same{MarkStyle::Shape::Line, {}, QPen(Qt::darkGray, 1.5, Qt::DashLine), 0}
+    , m_soundFaster{MarkStyle::Shape::Circle, QColor(128, 40, 176), QPen(Qt::white, 1), 10}
+    , m_notFaster{MarkStyle::Shape::Circle, QColor(224, 120, 0), QPen(Qt::white, 1), 10}
 {
     setFullTitle(tr("ひとりひとりの光と音"));
+    showPairs({});
 }
 
 void PairChart::showPairs(const std::vector<PupilSummary> &pupils)
 {
-    clearChart();
-    // Two point series and the diagonal, however many pupils: a series per
-    // pupil would make a class of hundreds slow to redraw.
-    auto *soundFaster = new QScatterSeries;
-    soundFaster->setName(tr("音が速い"));
-    soundFaster->setColor(QColor(128, 40, 176));
-    auto *notFaster = new QScatterSeries;
-    notFaster->setName(tr("光が速い・同じ"));
-    notFaster->setColor(QColor(224, 120, 0));
-    std::vector<double> shown;
-    for (const PupilSummary &pupil : pupils) {
-        if (!pupil.lightFigure || !pupil.soundFigure)
-            continue;
-        (*pupil.soundFigure < *pupil.lightFigure ? soundFaster : notFaster)
-            ->append(*pupil.lightFigure, *pupil.soundFigure);
-        shown.push_back(*pupil.lightFigure);
-        shown.push_back(*pupil.soundFigure);
-    }
-    for (QScatterSeries *points : {soundFaster, notFaster}) {
-        points->setMarkerSize(10);
-        points->setBorderColor(Qt::white);
-    }
-    const TimeAxisSpan span = TimeAxisSpanOf(shown);
-    auto *same = new QLineSeries;
-    same->setName(tr("光＝音"));
-    same->setPen(QPen(Qt::darkGray, 1.5, Qt::DashLine));
-    same->append(span.low, span.low);
-    same->append(span.high, span.high);
+    m_pupils = pupils;
+    const TimeAxisSpan span = TimeAxisSpanOf(PairedFigures(pupils));
+    setContents(
+        {span, {}, tr("光（ms）")}, {span, {}, tr("音（ms）")},
+        {{tr("光＝音"), m_same}, {tr("音が速い"), m_soundFaster}, {tr("光が速い・同じ"), m_notFaster}});
+}
 
-    addSeries(same);
-    addSeries(soundFaster);
-    addSeries(notFaster);
-    QValueAxis *light = addTimeAxis(span, tr("光（ms）"), Qt::AlignBottom);
-    QValueAxis *sound = addTimeAxis(span, tr("音（ms）"), Qt::AlignLeft);
-    for (QXYSeries *series : std::initializer_list<QXYSeries *>{same, soundFaster, notFaster}) {
-        series->attachAxis(light);
-        series->attachAxis(sound);
+void PairChart::placeMarks()
+{
+    // Drawn in a loop, however many pupils: a class of hundreds redraws
+    // at once.
+    m_points = PairPoints(m_pupils, frame());
+    const TimeAxisSpan &span = frame().uprightSpan();
+    m_diagonal = QLineF(frame().pointOf(span.low, span.low), frame().pointOf(span.high, span.high));
+}
+
+void PairChart::paintMarks(QPainter &painter) const
+{
+    painter.setPen(m_same.pen);
+    painter.drawLine(m_diagonal);
+    for (const PairMark &point : m_points) {
+        const MarkStyle &style = point.soundFaster ? m_soundFaster : m_notFaster;
+        PaintMark(painter, style, point.centre, style.size);
     }
-    setLegendEntries({same, soundFaster, notFaster});
 }

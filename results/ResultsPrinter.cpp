@@ -41,35 +41,37 @@ QString InvalidPrinterMessage()
     return QCoreApplication::translate("ResultsPrinter", "選択したプリンタは有効ではありません");
 }
 
-ResultsPrinter::ResultsPrinter()
-    : m_printer(QPrinter::HighResolution)
+QPrinter &ResultsPrinter::printer()
 {
+    if (!m_printer)
+        m_printer.emplace(QPrinter::HighResolution);
+    return *m_printer;
 }
 
 void ResultsPrinter::setPortrait()
 {
     // Printing to a file needs no printer; anything else does.
-    if (m_printer.outputFileName().isEmpty()) {
+    if (printer().outputFileName().isEmpty()) {
         const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
         if (printers.isEmpty())
             throw AppError(NoPrinterMessage());
         // No printer chosen yet (or none when the object was made): the default.
-        if (m_printer.outputFormat() != QPrinter::NativeFormat || m_printer.printerName().isEmpty()) {
+        if (printer().outputFormat() != QPrinter::NativeFormat || printer().printerName().isEmpty()) {
             const QPrinterInfo chosen
                 = QPrinterInfo::defaultPrinter().isNull() ? printers.first() : QPrinterInfo::defaultPrinter();
-            m_printer.setOutputFormat(QPrinter::NativeFormat);
-            m_printer.setPrinterName(chosen.printerName());
+            printer().setOutputFormat(QPrinter::NativeFormat);
+            printer().setPrinterName(chosen.printerName());
         }
     }
-    m_printer.setPageOrientation(QPageLayout::Portrait);
+    printer().setPageOrientation(QPageLayout::Portrait);
 }
 
 PrintCanvas &ResultsPrinter::beginDocument(const QString &title)
 {
-    m_printer.setDocName(title);
-    if (!m_printer.isValid() || !m_painter.begin(&m_printer))
+    printer().setDocName(title);
+    if (!printer().isValid() || !m_painter.begin(&printer()))
         throw AppError(InvalidPrinterMessage());
-    m_canvas = std::make_unique<PainterCanvas>(m_painter, m_printer);
+    m_canvas = std::make_unique<PainterCanvas>(m_painter, printer());
     return *m_canvas;
 }
 
@@ -94,7 +96,7 @@ void ResultsPrinter::prepareSetupDialog(QPrintDialog &dialog)
 
 void ResultsPrinter::runSetupDialog(QWidget *parent)
 {
-    QPrintDialog dialog(&m_printer, parent);
+    QPrintDialog dialog(&printer(), parent);
     prepareSetupDialog(dialog);
     dialog.exec();
 }

@@ -10,6 +10,7 @@
 #include <QPrinter>
 
 #include <memory>
+#include <optional>
 
 class QPrintDialog;
 class QWidget;
@@ -27,8 +28,9 @@ QString InvalidPrinterMessage();
 class ResultsPrinter final : public PrinterDevice
 {
 public:
-    ResultsPrinter();
-    QPrinter &printer() { return m_printer; }
+    // Made when it is first used: a printer loads the system's print
+    // support (CUPS) when it is made, which a start has no need of.
+    QPrinter &printer();
 
     void setPortrait() override;
     PrintCanvas &beginDocument(const QString &title) override;
@@ -40,7 +42,7 @@ public:
     static void prepareSetupDialog(QPrintDialog &dialog);
 
 private:
-    QPrinter m_printer;
+    std::optional<QPrinter> m_printer;
     QPainter m_painter;
     std::unique_ptr<PainterCanvas> m_canvas;
 };

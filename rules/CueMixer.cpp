@@ -1,6 +1,7 @@
 #include "CueMixer.h"
 
 #include <algorithm>
+#include <cmath>
 
 void CueMixer::schedule(const std::vector<float> *samples, std::int64_t startFrame)
 {
@@ -48,4 +49,10 @@ int CueMixer::activeVoices() const
 std::int64_t FrameOnsetNs(std::int64_t frame, std::int64_t playingFrame, std::int64_t nowNs, int rate)
 {
     return nowNs + (frame - playingFrame) * 1'000'000'000 / rate;
+}
+
+void ToPcm16(const float *in, std::int16_t *out, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = std::int16_t(std::lrint(std::clamp(in[i], -1.0f, 1.0f) * 32767.0f));
 }

@@ -35,3 +35,7 @@ private:
 // When the stream frame will be heard, on the monotonic clock: the stream
 // was playing playingFrame at nowNs.
 std::int64_t FrameOnsetNs(std::int64_t frame, std::int64_t playingFrame, std::int64_t nowNs, int rate);
+
+// Mixed samples (-1 .. 1) as signed 16-bit ones, for an output that takes
+// no floats: to the nearest step, full scale at 32767 either way.
+void ToPcm16(const float *in, std::int16_t *out, std::size_t count);

@@ -26,6 +26,9 @@ public:
 
     // A new stream plays from frame 0 on; its server reports as kind says.
     void started(StreamClock::Reports kind);
+    // The frames a second of the streams started from now on (those of the
+    // rate it was made with until then): a device's own rate.
+    void setRate(int rate) { m_clock.setRate(rate); }
     // The server reported frame being heard at atNs.
     void report(std::int64_t atNs, std::int64_t frame);
     // The stream's frames left its time line: it ran dry or was suspended.

@@ -59,6 +59,7 @@ public:
     // far (it was restarted, ran dry or was suspended).
     void restart();
     void setReports(Reports kind) { m_kind = kind; }
+    void setRate(int rate) { m_rate = rate; }
     // When frame is heard on the monotonic clock, as known at nowNs; none
     // without a report of the last MaxReportAgeNs.
     std::optional<std::int64_t> frameTimeNs(std::int64_t frame, std::int64_t nowNs) const;

@@ -32,3 +32,8 @@ QSize FitPicture(QSize natural, QSize box)
         return natural;
     return natural.scaled(box, Qt::KeepAspectRatio);
 }
+
+int RenderingScale(QSize natural, QSize pixels)
+{
+    return pixels.width() <= natural.width() && pixels.height() <= natural.height() ? 1 : 2;
+}

@@ -17,3 +17,7 @@ int ResultLabelLeft(int windowOuterWidth, int labelWidth);
 int ResultLabelRoom(int windowOuterWidth);
 // Largest size of a picture drawn with its proportions kept, never enlarged.
 QSize FitPicture(QSize natural, QSize box);
+// Which rendering of a picture, made at its natural size times 1 and times 2,
+// one of that many pixels is scaled down from: the 1x one when it is large
+// enough, else the 2x one (only beyond twice the natural size is it enlarged).
+int RenderingScale(QSize natural, QSize pixels);

@@ -56,23 +56,31 @@ std::vector<float> WaveToMono(QByteArrayView bytes, const WaveInfo &info, int ta
 {
     const qsizetype frames = info.dataSize / info.blockAlign;
     const char *data = bytes.data() + info.dataOffset;
-    const auto sample = [&](qsizetype frame) -> float {
+    std::vector<float> mono(static_cast<size_t>(frames));
+    for (qsizetype frame = 0; frame < frames; ++frame) {
         const char *p = data + frame * info.blockAlign;
-        if (info.bitsPerSample == 8)
-            return (static_cast<unsigned char>(*p) - 128) / 128.0f;
-        return qFromLittleEndian<qint16>(p) / 32768.0f;
-    };
-    if (frames == 0 || targetRate <= 0)
+        mono[size_t(frame)] = info.bitsPerSample == 8 ? (static_cast<unsigned char>(*p) - 128) / 128.0f
+                                                      : qFromLittleEndian<qint16>(p) / 32768.0f;
+    }
+    return Resampled(mono, int(info.sampleRate), targetRate);
+}
+
+std::vector<float> Resampled(const std::vector<float> &samples, int fromRate, int toRate)
+{
+    const auto frames = qsizetype(samples.size());
+    if (frames == 0 || fromRate <= 0 || toRate <= 0)
         return {};
-    const double step = double(info.sampleRate) / targetRate;
+    if (fromRate == toRate)
+        return samples;
+    const double step = double(fromRate) / toRate;
     const auto outFrames = static_cast<qsizetype>(std::floor((frames - 1) / step)) + 1;
     std::vector<float> out(static_cast<size_t>(outFrames));
     for (qsizetype i = 0; i < outFrames; ++i) {
         const double pos = i * step;
         const auto left = static_cast<qsizetype>(pos);
         const double frac = pos - double(left);
-        const float a = sample(left);
-        const float b = left + 1 < frames ? sample(left + 1) : a;
+        const float a = samples[size_t(left)];
+        const float b = left + 1 < frames ? samples[size_t(left + 1)] : a;
         out[size_t(i)] = static_cast<float>(a + (b - a) * frac);
     }
     return out;

@@ -26,3 +26,6 @@ std::optional<WaveInfo> ParseWave(QByteArrayView bytes);
 // The samples of the first channel as floats in -1 .. 1, resampled linearly
 // to the given rate.
 std::vector<float> WaveToMono(QByteArrayView bytes, const WaveInfo &info, int targetRate);
+// Samples at fromRate, resampled linearly to toRate (for an output that
+// plays at another rate than the cues are prepared at).
+std::vector<float> Resampled(const std::vector<float> &samples, int fromRate, int toRate);

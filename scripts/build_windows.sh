@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Cross-builds ミルトア and its tests for x86_64 Windows into build-windows/
 # (or the folder given): Qt Base from scripts/windows_qt.sh (built once into
-# its cache), Debian's MinGW-w64, Qt's host tools from Debian's Qt, every
-# platform backend off. The tests run under wine through scripts/wine_run.sh:
+# its cache), Debian's MinGW-w64, Qt's host tools from Debian's Qt, the Linux
+# platform backends off (WASAPI, Windows's own, on). The tests run under
+# wine through scripts/wine_run.sh:
 #   scripts/build_windows.sh [BUILD_DIR] [CMAKE_ARGUMENT...]
-#   (cd build-windows && ctest -L rules -j4)
+#   (cd build-windows && ctest -L "rules|ui" -j4)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${1:-$ROOT/build-windows}"

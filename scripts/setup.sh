@@ -8,7 +8,9 @@ set -euo pipefail
 PACKAGES=(
   # build
   cmake ninja-build g++ pkg-config python3
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libqt6svg6
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+  # build: the host tool that renders the drawings (SVG) to pictures
+  qt6-svg-dev
   qt6-tools-dev qt6-l10n-tools
   libsdl2-dev libpulse-dev libxcb1-dev libxcb-present-dev libgtest-dev libgmock-dev
   # build: Wayland's client library and protocols, Qt's native interface

@@ -1,5 +1,6 @@
 #include "SubjectDialog.h"
 
+#include "common/DrawingIcon.h"
 #include "common/Fonts.h"
 #include "common/MessageBoxes.h"
 #include "rules/FolderCalls.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -115,7 +115,10 @@ SubjectDialog::SubjectDialog(Session &session, MessageBoxes &messages, FolderCal
     nameField->setAccessibleName(tr("氏名"));
     nameLabel->setBuddy(nameField);
 
-    okButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    // Our own tick: the style's icon is looked up in the desktop's icon theme
+    // and read through every image format plugin, a third of the start's
+    // own time.
+    okButton = new QPushButton(DrawingIcon(QStringLiteral("ok")), QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setGeometry(71, 72, 75, 25);
     okButton->setDefault(true);
@@ -124,7 +127,7 @@ SubjectDialog::SubjectDialog(Session &session, MessageBoxes &messages, FolderCal
     folderButton = new QToolButton(this);
     folderButton->setObjectName(QStringLiteral("folderButton"));
     folderButton->setGeometry(184, 72, 25, 25);
-    folderButton->setIcon(QIcon(QStringLiteral(":/pictures/folder.svg")));
+    folderButton->setIcon(DrawingIcon(QStringLiteral("folder")));
     folderButton->setIconSize(QSize(16, 16));
     folderButton->setFocusPolicy(Qt::NoFocus);
     folderButton->setAutoRaise(true);

@@ -10,7 +10,7 @@ LightTrialWindow::LightTrialWindow(Session &session, RunTable &table, SoundCues 
                                    DisplayTiming &display, RunRecorder &recorder)
     : TrialWindow({StimulusKind::Light,
                    {640, 480},
-                   QStringLiteral(":/pictures/meadow.bmp"),
+                   QStringLiteral(":/pictures/meadow.argb"),
                    tr("トラが出現したときに、ウィンドウの中で"),
                    QColor(0, 255, 255),
                    63},
@@ -31,6 +31,7 @@ LightTrialWindow::LightTrialWindow(Session &session, RunTable &table, SoundCues 
 void LightTrialWindow::prepareStimulus()
 {
     tiger->setGeometry(StimulusRect(outerSize()));
+    tiger->prepare();
 }
 
 StimulusOnset LightTrialWindow::presentStimulus()

@@ -7,7 +7,7 @@ SoundTrialWindow::SoundTrialWindow(Session &session, RunTable &table, SoundCues 
                                    DisplayTiming &display, RunRecorder &recorder)
     : TrialWindow({StimulusKind::Sound,
                    {632, 446},
-                   QStringLiteral(":/pictures/sky.bmp"),
+                   QStringLiteral(":/pictures/sky.argb"),
                    tr("鳥の声がした時、ウィンドウの中で"),
                    QColor(128, 0, 128),
                    53},

@@ -1,10 +1,12 @@
 #include "StretchedPicture.h"
 
+#include "common/RenderedPicture.h"
+
 #include <QPainter>
 
 StretchedPicture::StretchedPicture(const QString &resource, QWidget *parent)
     : PressArea(parent)
-    , m_image(resource)
+    , m_image(RenderedPicture(resource))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -1,32 +1,44 @@
 #include "TigerPicture.h"
 
+#include "common/RenderedPicture.h"
 #include "rules/TrialLayout.h"
 
 #include <QPainter>
 
 TigerPicture::TigerPicture(QWidget *parent)
     : PressArea(parent)
-    , m_renderer(QStringLiteral(":/pictures/tiger.svg"))
 {
+}
+
+void TigerPicture::prepare()
+{
+    const QSize drawn = FitPicture(naturalSize(), size());
+    const qreal ratio = devicePixelRatioF();
+    if (drawn.isEmpty()
+        || (m_scaled.deviceIndependentSize() == QSizeF(drawn) && m_scaled.devicePixelRatio() == ratio))
+        return;
+    const QSize pixels = (QSizeF(drawn) * ratio).toSize();
+    const int scale = RenderingScale(naturalSize(), pixels);
+    if (scale != m_renderingScale) {
+        m_rendering = RenderedPicture(scale == 1 ? QStringLiteral(":/pictures/tiger.argb")
+                                                 : QStringLiteral(":/pictures/tiger@2x.argb"));
+        m_renderingScale = scale;
+    }
+    m_scaled
+        = QPixmap::fromImage(m_rendering.size() == pixels ? m_rendering
+                                                          : m_rendering.scaled(pixels, Qt::IgnoreAspectRatio,
+                                                                               Qt::SmoothTransformation));
+    m_scaled.setDevicePixelRatio(ratio);
 }
 
 void TigerPicture::resizeEvent(QResizeEvent *event)
 {
     PressArea::resizeEvent(event);
-    const QSize drawn = FitPicture(naturalSize(), size());
-    if (drawn.isEmpty())
-        return;
-    const qreal ratio = devicePixelRatioF();
-    m_rendered = QPixmap(drawn * ratio);
-    m_rendered.setDevicePixelRatio(ratio);
-    m_rendered.fill(Qt::transparent);
-    QPainter painter(&m_rendered);
-    painter.setRenderHint(QPainter::Antialiasing);
-    m_renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(drawn)));
+    prepare();
 }
 
 void TigerPicture::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_rendered);
+    painter.drawPixmap(0, 0, m_scaled);
 }

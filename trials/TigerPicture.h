@@ -5,8 +5,8 @@
 
 #include "trials/PressArea.h"
 
+#include <QImage>
 #include <QPixmap>
-#include <QSvgRenderer>
 
 class TigerPicture : public PressArea
 {
@@ -16,13 +16,21 @@ public:
     // The drawing's own size: 8.736 x 9.067 inch at 96 dots per inch.
     static QSize naturalSize() { return {839, 870}; }
 
+    // Scales the picture for the area's size now, before the stimulus is
+    // shown: a hidden widget gets its resize event only when it is shown.
+    void prepare();
+    // The picture as it is painted, for the area's current size.
+    const QPixmap &picture() const { return m_scaled; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QSvgRenderer m_renderer;
-    // The drawing rendered once for the current size, so that showing the
-    // stimulus costs a copy, not a vector rendering, after the onset reading.
-    QPixmap m_rendered;
+    // The build's rendering (1x or 2x), read once it is needed.
+    QImage m_rendering;
+    int m_renderingScale = 0;
+    // Scaled down once per size, so that showing the stimulus costs a copy,
+    // not a scaling, after the onset reading.
+    QPixmap m_scaled;
 };

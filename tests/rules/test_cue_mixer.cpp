@@ -1,5 +1,6 @@
 // The cue mixer: cues start at the stream frame they were scheduled for,
-// overlap, clip, and give way when every voice is busy.
+// overlap, clip, and give way when every voice is busy; mixed samples for
+// an output of 16-bit samples.
 
 #include "rules/CueMixer.h"
 
@@ -54,6 +55,16 @@ TEST(CueMixer, AFrameIsHeardAfterTheFramesBeforeIt)
     // Playing frame 48,000 at 5 s: frame 48,480 is heard 10 ms later.
     EXPECT_EQ(FrameOnsetNs(48'480, 48'000, 5'000'000'000, 48'000), 5'010'000'000);
     EXPECT_EQ(FrameOnsetNs(48'000, 48'000, 5'000'000'000, 48'000), 5'000'000'000);
+}
+
+TEST(ToPcm16, NearestStepFullScaleBothWays)
+{
+    // Half a step (1 / 65534) rounds to even; past full scale is full scale.
+    const std::vector<float> mixed
+        = {0.0f, 1.0f, -1.0f, 0.5f, -0.25f, 1.5f / 32767, 1.6f / 32767, 2.0f, -3.0f};
+    std::vector<std::int16_t> out(mixed.size(), 99);
+    ToPcm16(mixed.data(), out.data(), mixed.size());
+    EXPECT_EQ(out, (std::vector<std::int16_t>{0, 32767, -32767, 16384, -8192, 2, 2, 32767, -32767}));
 }
 
 } // namespace

@@ -492,6 +492,18 @@ TEST(Placement, StimulusSquareAndFeedbackWindows)
     EXPECT_EQ(FitPicture({839, 870}, {1000, 1000}), QSize(839, 870));
 }
 
+TEST(Placement, TheTigerIsScaledDownFromTheSmallestRenderingLargeEnough)
+{
+    const QSize natural(839, 870);
+    const struct {
+        QSize pixels;
+        int scale;
+    } cases[] = {{{617, 640}, 1},   {{839, 870}, 1},   {{840, 870}, 2},  {{839, 871}, 2},
+                 {{1049, 1088}, 2}, {{1678, 1740}, 2}, {{2517, 2610}, 2}};
+    for (const auto &c : cases)
+        EXPECT_EQ(RenderingScale(natural, c.pixels), c.scale) << c.pixels.width() << "x" << c.pixels.height();
+}
+
 TEST(Placement, TheRunsProgressStaysBesideTheStimulus)
 {
     EXPECT_EQ(ProgressRect({1282, 1050}, {1280, 1024}), QRect(16, 16, 288, 992));

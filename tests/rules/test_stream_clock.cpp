@@ -226,4 +226,16 @@ TEST_F(Stream, AReportFromBeforeARestartSaysNothingOfTheNewStream)
     EXPECT_EQ(cue.onsetNs, now + 10 * Ms);
 }
 
+TEST_F(Stream, ANewStreamAtAnotherRateTimesItsFramesAtThatRate)
+{
+    stream.started(StreamClock::Reports::Exact);
+    reportUntil(7'000);
+    // The device came back at 44.1 kHz: 441 frames are 10 ms.
+    stream.stopped();
+    stream.setRate(44'100);
+    stream.started(StreamClock::Reports::Exact);
+    stream.report(now, 0);
+    EXPECT_EQ(stream.place(441, now).onsetNs, now + 10 * Ms);
+}
+
 } // namespace

@@ -1,5 +1,5 @@
-// The four sound cues as generated for embedding: their formats, and
-// broken images.
+// The four sound cues as generated for embedding: their formats, broken
+// images, and samples taken to another rate.
 
 #include "rules/WaveFile.h"
 
@@ -70,6 +70,25 @@ TEST(ParseWave, RejectsBrokenImages)
     EXPECT_FALSE(ParseWave(Bytes("RIFF\x24\0\0\0WAVEdata\xff\xff\xff\x7f")));
     // A format chunk cut short after its size.
     EXPECT_FALSE(ParseWave(Bytes("RIFF\x1c\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0")));
+}
+
+void ExpectSamples(const std::vector<float> &actual, const std::vector<float> &expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i)
+        EXPECT_FLOAT_EQ(actual[i], expected[i]) << "sample " << i;
+}
+
+TEST(Resampled, LinearBetweenNeighbours)
+{
+    const std::vector<float> samples = {0.0f, 1.0f, 0.0f, -1.0f};
+    // Up by half again: new samples every two thirds of an old one, as far
+    // as the last old one.
+    ExpectSamples(Resampled(samples, 2, 3), {0.0f, 2.0f / 3, 2.0f / 3, 0.0f, -2.0f / 3});
+    // Down to half: every other sample.
+    ExpectSamples(Resampled(samples, 2, 1), {0.0f, 0.0f});
+    EXPECT_EQ(Resampled(samples, 48000, 48000), samples);
+    EXPECT_TRUE(Resampled({}, 48000, 44100).empty());
 }
 
 } // namespace

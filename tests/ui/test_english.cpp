@@ -58,7 +58,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QGraphicsScene>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -72,7 +71,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
-#include <QTextDocumentFragment>
 #include <QUrl>
 
 #include <algorithm>
@@ -519,23 +517,16 @@ TEST(EnglishCharts, ATitleTooWideForItsChartIsBrokenIntoLinesNotCut)
     // overview window's narrowest: the English title in lines that each fit.
     for (const qreal width : {331.0, 300.0, 900.0}) {
         OverviewChart chart(UiFont(FontGothicP, 15));
-        QGraphicsScene scene;
-        scene.addItem(&chart);
-        chart.setGeometry(QRectF(0, 0, width, 320));
-        const qreal room = width - chart.margins().left() - chart.margins().right();
+        chart.layOut(QSizeF(width, 320));
+        const qreal room = chart.frame().content().width();
         EXPECT_EQ(chart.fullTitle(), QStringLiteral("Light and sound reaction times (each pupil's median)"));
-        const QStringList lines = chart.title().split(QStringLiteral("<br>"));
+        const QStringList &lines = chart.frame().titleLines();
         EXPECT_EQ(lines.size() > 1,
                   QFontMetricsF(chart.titleFont()).horizontalAdvance(chart.fullTitle()) > room)
             << width;
-        QStringList words;
-        for (const QString &line : lines) {
-            const QString text = QTextDocumentFragment::fromHtml(line).toPlainText();
-            EXPECT_LE(QFontMetricsF(chart.titleFont()).horizontalAdvance(text), room) << text.toStdString();
-            words << text;
-        }
-        EXPECT_EQ(words.join(u' '), chart.fullTitle());
-        scene.removeItem(&chart);
+        for (const QString &line : lines)
+            EXPECT_LE(QFontMetricsF(chart.titleFont()).horizontalAdvance(line), room) << line.toStdString();
+        EXPECT_EQ(lines.join(u' '), chart.fullTitle());
     }
 }
 
@@ -566,8 +557,7 @@ TEST_F(EnglishWindows, NothingOfTheClassReportsChartsIsCut)
     printer.setOutputFileName(scratch.filePath(QStringLiteral("class.pdf")));
     OverviewReport report(EnglishClass());
     ASSERT_TRUE(report.print(printer));
-    QFile::remove("/tmp/ov2_en.pdf");
-    EXPECT_EQ(report.spreadChart().chartLegend().texts(),
+    EXPECT_EQ(report.spreadChart().legendTexts(),
               (QStringList{QStringLiteral("Pupils"), QStringLiteral("Outliers (far from the box)"),
                            QStringLiteral("Class mean")}));
     for (const ClassChart *chart : {static_cast<const ClassChart *>(&report.spreadChart()),

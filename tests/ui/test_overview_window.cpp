@@ -17,7 +17,6 @@
 #include "ModalHelpers.h"
 #include "QtPrinters.h"
 
-#include <QChartView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -143,22 +142,20 @@ TEST(OverviewWindow, ShowsValidFiguresTheCountsLeftOutAndTheLightVersusSoundSent
         << header.toStdString();
 
     // The mean is explained in the legend (the marks, not the boxes the axis
-    // names; no outliers here), and no chart text is smaller than the
-    // table's. The legend is the chart's own, set with the figures: Qt's
-    // hid its marks until its layout ran later, and a look in between found
-    // none.
-    EXPECT_EQ(overview.overviewChart->chartLegend().texts(),
+    // names; no outliers here), set with the figures, and no chart text is
+    // smaller than the table's.
+    EXPECT_EQ(overview.overviewChart->legendTexts(),
               (QStringList{QStringLiteral("ひとりひとり"), QStringLiteral("クラスの平均")}));
     const int tableText = QFontInfo(overview.pupilTable->font()).pixelSize();
     for (ClassChart *chart :
          {static_cast<ClassChart *>(overview.overviewChart), static_cast<ClassChart *>(overview.pairChart)}) {
         EXPECT_GE(QFontInfo(chart->titleFont()).pixelSize(), tableText);
-        EXPECT_GE(QFontInfo(chart->chartLegend().font()).pixelSize(), tableText);
-        for (QAbstractAxis *axis : chart->axes()) {
-            if (axis->isVisible())
-                EXPECT_GE(QFontInfo(axis->labelsFont()).pixelSize(), tableText);
-        }
+        EXPECT_GE(QFontInfo(chart->textFont()).pixelSize(), tableText);
     }
+    // Each chart's pupils: two in the pairs, every figure in the spread.
+    EXPECT_EQ(overview.pairChart->points().size(), 2u);
+    EXPECT_EQ(overview.overviewChart->marks()[0].points.size(), 2u);
+    EXPECT_EQ(overview.overviewChart->marks()[1].points.size(), 3u);
 }
 
 // The charts at the window's smallest size, with an outlier in the legend:
@@ -179,7 +176,7 @@ TEST(OverviewWindow, NothingOfTheChartsIsCutAtTheSmallestSize)
     WaitLoaded(overview);
     overview.resize(1, 1);
     QCoreApplication::processEvents();
-    EXPECT_EQ(overview.overviewChart->chartLegend().texts().size(), 3);
+    EXPECT_EQ(overview.overviewChart->legendTexts().size(), 3);
     for (const ClassChart *chart : {static_cast<const ClassChart *>(overview.overviewChart),
                                     static_cast<const ClassChart *>(overview.pairChart)})
         ExpectNothingCut(*chart);

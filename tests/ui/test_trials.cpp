@@ -82,6 +82,10 @@ TEST_F(Trials, LightRunThroughTheWindow)
     EXPECT_FALSE(w->startButton->isVisibleTo(w));
     EXPECT_EQ(w->waitTimer.scheduledMs(), 2000);
     EXPECT_EQ(w->tiger->geometry(), StimulusRect(w->frameGeometry().size()));
+    // Scaled for its place during the wait: the onset then costs a copy.
+    EXPECT_FALSE(w->tiger->isVisible());
+    EXPECT_EQ(w->tiger->picture().deviceIndependentSize().toSize(),
+              FitPicture(TigerPicture::naturalSize(), w->tiger->size()));
 
     endWait(w);
     QTRY_VERIFY(w->tiger->isVisible());

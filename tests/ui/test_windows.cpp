@@ -8,8 +8,10 @@
 #include "app/TitleWindow.h"
 #include "common/CommandLabel.h"
 #include "common/Desktop.h"
+#include "common/DrawingIcon.h"
 #include "common/HeldMessageBoxes.h"
 #include "common/PlainDisplayTiming.h"
+#include "common/RenderedPicture.h"
 #include "results/ClassOverviewWindow.h"
 #include "results/ResultsPrinter.h"
 #include "results/ResultsTableWindow.h"
@@ -38,6 +40,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -527,6 +530,57 @@ TEST_F(Windows, TitleMenuStartsAfterTheDialogAndClearsTheTable)
     EXPECT_EQ(title.subjectLabel->text(), QStringLiteral("測定する人：２年　山田"));
 }
 
+// The drawings come as images rendered by the build at each size a window
+// shows them, at 1x, 1.25x, 1.5x and 2x, so that no SVG renderer is needed.
+TEST_F(Windows, TheDrawingsAreImagesAtEverySizeAndScaleTheyAreShownAt)
+{
+    auto answered = AnswerSubject(QStringLiteral("山田"));
+    TitleWindow title(session, held, sound, display, settings(), journal, delivery);
+    EXPECT_TRUE(*answered);
+    SubjectDialog dialog(session, boxes, calls);
+    AboutDialog about(display);
+    std::vector<std::pair<QIcon, int>> shown{{title.windowIcon(), 32}, {title.windowIcon(), 16}};
+    for (auto *button : title.findChildren<QToolButton *>())
+        shown.emplace_back(button->icon(), button->iconSize().width());
+    shown.emplace_back(dialog.folderButton->icon(), dialog.folderButton->iconSize().width());
+    shown.emplace_back(dialog.okButton->icon(), dialog.okButton->iconSize().width());
+    ASSERT_EQ(shown.size(), 9u);
+    for (const auto &[icon, size] : shown) {
+        const QList<QSize> sizes = icon.availableSizes();
+        for (const int pixels : {size, size * 5 / 4, size * 3 / 2, size * 2})
+            EXPECT_TRUE(sizes.contains(QSize(pixels, pixels))) << size << " at " << pixels;
+        EXPECT_EQ(icon.pixmap(QSize(size, size), 1.25).size(), QSize(size * 5 / 4, size * 5 / 4));
+    }
+    EXPECT_EQ(about.programIcon->pixmap().size(), QSize(32, 32));
+}
+
+// The program's pictures are read without an image reader, which would load
+// every image format plugin (the SVG one with Qt Svg), and a start loads no
+// print support (CUPS) before something is printed. Each test runs in a
+// process of its own.
+TEST_F(Windows, ThePicturesAndTheStartLoadNoImageOrPrintPlugin)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.exists())
+        GTEST_SKIP() << "no /proc/self/maps here";
+    const auto mapped = [&maps](const char *library) {
+        maps.open(QIODevice::ReadOnly);
+        const bool found = maps.readAll().contains(library);
+        maps.close();
+        return found;
+    };
+    for (const char *name : {"miltoa", "help", "printer", "folder", "chart", "ok"})
+        EXPECT_FALSE(DrawingIcon(QString::fromLatin1(name)).isNull()) << name;
+    for (const char *name : {"tiger", "tiger@2x", "meadow", "sky"})
+        EXPECT_FALSE(RenderedPicture(QStringLiteral(":/pictures/%1.argb").arg(QLatin1String(name))).isNull())
+            << name;
+    auto answered = AnswerSubject(QStringLiteral("山田"));
+    TitleWindow title(session, held, sound, display, settings(), journal, delivery);
+    EXPECT_TRUE(*answered);
+    for (const char *library : {"/imageformats/", "/iconengines/", "libQt6Svg", "/printsupport/"})
+        EXPECT_FALSE(mapped(library)) << library;
+}
+
 TEST_F(Windows, ACancelledStartEndsTheProgramAndSavesTheSettings)
 {
     // The roster folder chosen in the cancelled dialog is still saved.
@@ -1001,14 +1055,15 @@ TEST_F(Windows, AboutBoxTextsAndCopyButtons)
     EXPECT_EQ(box.version->text(), QStringLiteral("Ver 0.5"));
     EXPECT_EQ(box.programName->text(), QStringLiteral("ミルトア"));
     EXPECT_TRUE(box.okButton->isDefault());
-    QApplication::clipboard()->setText(QStringLiteral("before"));
-    box.copyAddress(3);
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
-    box.copyAddress(1);
-    EXPECT_EQ(QApplication::clipboard()->text(), box.urlLink->text());
-    QTest::mouseClick(box.copyMailButton, Qt::LeftButton);
-    EXPECT_EQ(QApplication::clipboard()->text(), box.mailLink->text());
-    EXPECT_EQ(TextForTag(2, QStringLiteral("u"), QString()), QString());
+    // Each button copies the link beside it, and keeps no number for it.
+    for (const auto &[button, link] :
+         {std::pair{box.copyUrlButton, box.urlLink}, {box.copyMailButton, box.mailLink}}) {
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(QApplication::clipboard()->text(), link->text());
+        EXPECT_TRUE(button->dynamicPropertyNames().isEmpty())
+            << button->dynamicPropertyNames().join(' ').constData();
+    }
 }
 
 TEST(Links, MailLinkTextAndItsEncoding)
