@@ -86,6 +86,7 @@ cmake --install "$WORK/build" >"$WORK/install.log"
 printf '%s\n' "${CONFIGURE[@]}" >"$PREFIX/configure-line.txt"
 touch "$PREFIX/.complete"
 rm -rf "$WORK"
+rmdir "$CACHE/work" 2>/dev/null || true
 elapsed=$(($(date +%s) - start))
 echo "Qt Base for Windows built in $((elapsed / 60)) min $((elapsed % 60)) s: $(du -sh "$PREFIX" | cut -f1)"
 echo "$PREFIX"
