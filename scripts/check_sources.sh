@@ -3,7 +3,8 @@
 # .clang-format says, and the folders depend on each other one way only:
 #   rules/  includes only rules/, Qt Core and the C++ standard library, never
 #           a window (FileRecordStorage*.cpp, the files' real storage, may
-#           use the system's file calls);
+#           use the system's file calls, and WindowsCp932Converter.cpp the
+#           system's code page conversion);
 #   common/ includes only common/ and rules/; subject/ trials/ results/
 #           include only themselves, common/ and rules/; nothing shared
 #           includes app/ (the libraries link in that direction too);
@@ -42,7 +43,7 @@ check_layout() {
           failed=1
           ;;
         \<*.h\> | \<*/*\>)
-          if [[ "$file" != rules/FileRecordStorage*.cpp ]]; then
+          if [[ "$file" != rules/FileRecordStorage*.cpp && "$file" != rules/WindowsCp932Converter.cpp ]]; then
             echo "$file: $include is a system header, not the C++ standard library"
             failed=1
           fi
