@@ -7,7 +7,7 @@
 #   scripts/package_windows.sh BUILD_DIR QT_DIR
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-BUILD="$1"
+BUILD="$(cd "$1" && pwd)"
 QT="$2"
 VERSION="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")"
 NAME="miltoa-$VERSION-windows-x64"
