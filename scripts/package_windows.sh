@@ -4,11 +4,12 @@
 # plugins, the MinGW runtime, translations, help; settings are kept beside
 # the program wherever its folder can be written) and the installer
 # dist/miltoa-<version>-windows-x64-setup.exe built from the same folder.
-#   scripts/package_windows.sh BUILD_DIR QT_DIR
+#   scripts/package_windows.sh BUILD_DIR   (a build of scripts/build_windows.sh)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="$(cd "$1" && pwd)"
-QT="$2"
+# Qt Base for Windows, as the build found it.
+QT="$(sed -n 's/^CMAKE_PREFIX_PATH:[A-Z]*=//p' "$BUILD/CMakeCache.txt")"
 VERSION="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")"
 NAME="miltoa-$VERSION-windows-x64"
 STAGE="$BUILD/package/miltoa"

@@ -37,6 +37,8 @@ PACKAGES=(
   clang-format-14
   # the Debian package and its checks
   dpkg-dev lintian desktop-file-utils appstream
+  # the Windows zip and its check
+  zip unzip
   "$@"
 )
 
