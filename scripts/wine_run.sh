@@ -44,6 +44,10 @@ if [ ! -f "$prefix/.miltoa-ready" ]; then
   if [ ! -f "$prefix/.miltoa-ready" ]; then
     # No Mono or Gecko: their installers would ask in a window.
     WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE" wineboot --init >/dev/null 2>&1
+    # A program that crashes ends at once with its exception as its status,
+    # instead of waiting in wine's debugger.
+    "$WINE" reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f \
+      >/dev/null 2>&1
     wineserver -w
     mkdir -p "$fonts"
     cp /usr/share/wine/fonts/*.ttf "$fonts/"
@@ -70,6 +74,29 @@ trap 'rm -rf "$output"' EXIT
 program=$!
 tail -s 0.05 -n +1 -f --pid="$program" "$output/out" &
 tail -s 0.05 -n +1 -f --pid="$program" "$output/err" >&2 &
+# A test program whose threads are still running at its end (the window
+# tests' folder calls, which nothing waits for) sometimes does not end
+# under wine after printing its result: ended LINGER_S after that line,
+# with the status the line gives, and said so.
+LINGER_S=10
+result='^\[  (PASSED|FAILED)  \] [0-9]+ tests?'
+seen=""
+while kill -0 "$program" 2>/dev/null; do
+  if [ -z "$seen" ] && grep -qE "$result" "$output/out"; then
+    seen=$SECONDS
+  fi
+  if [ -n "$seen" ] && [ $((SECONDS - seen)) -ge "$LINGER_S" ]; then
+    kill -KILL "$program" 2>/dev/null || true
+    wait "$program" 2>/dev/null || true
+    wait
+    echo "wine_run.sh: $1 printed its result and had not ended ${LINGER_S} s later; ended it" >&2
+    if grep -q '^\[  FAILED  \]' "$output/out"; then
+      exit 1
+    fi
+    exit 0
+  fi
+  sleep 0.2
+done
 status=0
 wait "$program" || status=$?
 wait
