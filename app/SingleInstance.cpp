@@ -3,10 +3,13 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,7 +70,33 @@ SingleInstance::SingleInstance(const QString &name, QObject *parent)
     });
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    letGoOfLock();
+}
+
+bool SingleInstance::takeLock(const QString &path)
+{
+    // The system lets go of the file's lock when the copy ends in any way,
+    // killed too: a lock left behind is taken over at once, and nothing is
+    // written to the file or synced to the disk before the first window.
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (file < 0)
+        return false;
+    if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
+        ::close(file);
+        return false;
+    }
+    m_lockFile = file;
+    return true;
+}
+
+void SingleInstance::letGoOfLock()
+{
+    if (m_lockFile >= 0)
+        ::close(m_lockFile);
+    m_lockFile = -1;
+}
 
 bool SingleInstance::becomeFirst()
 {
@@ -76,10 +105,7 @@ bool SingleInstance::becomeFirst()
         = m_name + u'-'
         + QString::fromLatin1(
               QCryptographicHash::hash(lockPath.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
-    m_lock = std::make_unique<QLockFile>(lockPath);
-    // A lock whose process is gone is taken over at once.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0)) {
+    if (takeLock(lockPath)) {
         m_listening = m_server.listen(m_serverName);
         return true;
     }
@@ -117,6 +143,5 @@ void SingleInstance::giveUp()
 {
     m_server.close();
     m_listening = false;
-    if (m_lock)
-        m_lock->unlock();
+    letGoOfLock();
 }

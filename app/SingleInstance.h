@@ -1,5 +1,5 @@
 #pragma once
-// One running copy per user: a lock file says a copy runs, and a local
+// One running copy per user: a lock on a file says a copy runs, and a local
 // socket in the abstract namespace carries a later start's request to come
 // to the front, with the activation token its launcher gave it (a Wayland
 // compositor lets a window come to the front only with such a token). A
@@ -9,10 +9,7 @@
 // start that hears nothing runs on its own.
 
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
-
-#include <memory>
 
 class SingleInstance : public QObject
 {
@@ -42,9 +39,12 @@ signals:
     void raiseRequested(const QString &token);
 
 private:
+    bool takeLock(const QString &path);
+    void letGoOfLock();
+
     QString m_name;
     QString m_serverName;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_lockFile = -1; // the lock file, held while open
     QLocalServer m_server;
     bool m_listening = false;
 };
