@@ -102,6 +102,38 @@ TitleWindow::TitleWindow(Session &session, HeldMessageBoxes &messages, SoundCues
     setFixedSize(350, 270);
     setFont(UiFont(FontGothicP, 12));
 
+    // Quiet, beside the quit command: the runs are safe in the journal.
+    pendingRunsLabel = new QLabel(this);
+    pendingRunsLabel->setObjectName(QStringLiteral("pendingRunsLabel"));
+    pendingRunsLabel->setFont(UiFont(FontGothicP, 9));
+    pendingRunsLabel->setGeometry(4, 226, 100, 18);
+    pendingRunsLabel->hide();
+    connect(&m_delivery, &RunDelivery::statusChanged, this, &TitleWindow::showDeliveryStatus);
+
+    // Below the menu, across the window: the teacher sees at a glance whose
+    // runs these are before a run starts.
+    subjectLabel = new QLabel(this);
+    subjectLabel->setObjectName(QStringLiteral("subjectLabel"));
+    subjectLabel->setFont(UiFont(FontGothicP, 14, true));
+    subjectLabel->setGeometry(4, 246, 342, 22);
+    subjectLabel->setAlignment(Qt::AlignCenter);
+    subjectLabel->setTextFormat(Qt::PlainText);
+
+    LoadSettings(m_session, m_settings);
+    // Runs left from an earlier start go out while the pupil is asked for.
+    deliverRuns();
+    m_session.run.currentRow = 1;
+    m_subjectConfirmed = askForSubject();
+    // The menu is made once the dialog is answered: its text and pictures
+    // would otherwise come before the dialog's first paint.
+    makeMenu();
+    showSubject();
+    // The table takes the pupil's name into its caption when it is made.
+    m_table = std::make_unique<ResultsTableWindow>(m_session);
+}
+
+void TitleWindow::makeMenu()
+{
     lightRunLink
         = MakeCommand(this, QStringLiteral("lightRunLink"), tr("光の刺激"), {88, 8}, QColor(255, 255, 0));
     lightRunLink->setFixedSize(152, 37);
@@ -134,32 +166,6 @@ TitleWindow::TitleWindow(Session &session, HeldMessageBoxes &messages, SoundCues
     connect(printerSetupButton, &QToolButton::clicked, this, &TitleWindow::setUpPrinter);
     connect(resultsFolderButton, &QToolButton::clicked, this, &TitleWindow::chooseResultsFolder);
     connect(classResultsButton, &QToolButton::clicked, this, &TitleWindow::showClassResults);
-
-    // Quiet, beside the quit command: the runs are safe in the journal.
-    pendingRunsLabel = new QLabel(this);
-    pendingRunsLabel->setObjectName(QStringLiteral("pendingRunsLabel"));
-    pendingRunsLabel->setFont(UiFont(FontGothicP, 9));
-    pendingRunsLabel->setGeometry(4, 226, 100, 18);
-    pendingRunsLabel->hide();
-    connect(&m_delivery, &RunDelivery::statusChanged, this, &TitleWindow::showDeliveryStatus);
-
-    // Below the menu, across the window: the teacher sees at a glance whose
-    // runs these are before a run starts.
-    subjectLabel = new QLabel(this);
-    subjectLabel->setObjectName(QStringLiteral("subjectLabel"));
-    subjectLabel->setFont(UiFont(FontGothicP, 14, true));
-    subjectLabel->setGeometry(4, 246, 342, 22);
-    subjectLabel->setAlignment(Qt::AlignCenter);
-    subjectLabel->setTextFormat(Qt::PlainText);
-
-    LoadSettings(m_session, m_settings);
-    // Runs left from an earlier start go out while the pupil is asked for.
-    deliverRuns();
-    m_session.run.currentRow = 1;
-    m_subjectConfirmed = askForSubject();
-    showSubject();
-    // The table takes the pupil's name into its caption when it is made.
-    m_table = std::make_unique<ResultsTableWindow>(m_session);
 }
 
 TitleWindow::~TitleWindow()

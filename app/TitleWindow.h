@@ -100,6 +100,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void makeMenu();
     bool askForSubject();
     void openTrial(TrialWindow *trial);
     // The trial window closed: the menu again, then what waited to be said.

@@ -1,6 +1,7 @@
 #include "PulseSoundOutput.h"
 
 #include "common/LogCategories.h"
+#include "common/SharedLibrary.h"
 #include "rules/CueMixer.h"
 #include "rules/CueStream.h"
 #include "rules/ResponseClock.h"
@@ -12,13 +13,106 @@
 #include <cstring>
 #include <random>
 
+namespace {
+
+// libpulse's functions this output calls, taken from the library when the
+// output starts: linked, its own libraries (the sound file formats' among
+// them) would load before the first window is painted.
+struct PulseFunctions {
+    decltype(&pa_context_connect) context_connect = nullptr;
+    decltype(&pa_context_disconnect) context_disconnect = nullptr;
+    decltype(&pa_context_errno) context_errno = nullptr;
+    decltype(&pa_context_get_server_info) context_get_server_info = nullptr;
+    decltype(&pa_context_get_state) context_get_state = nullptr;
+    decltype(&pa_context_new) context_new = nullptr;
+    decltype(&pa_context_rttime_new) context_rttime_new = nullptr;
+    decltype(&pa_context_rttime_restart) context_rttime_restart = nullptr;
+    decltype(&pa_context_set_state_callback) context_set_state_callback = nullptr;
+    decltype(&pa_context_unref) context_unref = nullptr;
+    decltype(&pa_gettimeofday) gettimeofday = nullptr;
+    decltype(&pa_operation_unref) operation_unref = nullptr;
+    decltype(&pa_rtclock_now) rtclock_now = nullptr;
+    decltype(&pa_stream_begin_write) stream_begin_write = nullptr;
+    decltype(&pa_stream_connect_playback) stream_connect_playback = nullptr;
+    decltype(&pa_stream_disconnect) stream_disconnect = nullptr;
+    decltype(&pa_stream_get_state) stream_get_state = nullptr;
+    decltype(&pa_stream_get_timing_info) stream_get_timing_info = nullptr;
+    decltype(&pa_stream_is_suspended) stream_is_suspended = nullptr;
+    decltype(&pa_stream_new) stream_new = nullptr;
+    decltype(&pa_stream_set_latency_update_callback) stream_set_latency_update_callback = nullptr;
+    decltype(&pa_stream_set_state_callback) stream_set_state_callback = nullptr;
+    decltype(&pa_stream_set_suspended_callback) stream_set_suspended_callback = nullptr;
+    decltype(&pa_stream_set_underflow_callback) stream_set_underflow_callback = nullptr;
+    decltype(&pa_stream_set_write_callback) stream_set_write_callback = nullptr;
+    decltype(&pa_stream_unref) stream_unref = nullptr;
+    decltype(&pa_stream_update_timing_info) stream_update_timing_info = nullptr;
+    decltype(&pa_stream_write) stream_write = nullptr;
+    decltype(&pa_strerror) strerror = nullptr;
+    decltype(&pa_threaded_mainloop_free) threaded_mainloop_free = nullptr;
+    decltype(&pa_threaded_mainloop_get_api) threaded_mainloop_get_api = nullptr;
+    decltype(&pa_threaded_mainloop_lock) threaded_mainloop_lock = nullptr;
+    decltype(&pa_threaded_mainloop_new) threaded_mainloop_new = nullptr;
+    decltype(&pa_threaded_mainloop_start) threaded_mainloop_start = nullptr;
+    decltype(&pa_threaded_mainloop_stop) threaded_mainloop_stop = nullptr;
+    decltype(&pa_threaded_mainloop_unlock) threaded_mainloop_unlock = nullptr;
+    decltype(&pa_timeval_add) timeval_add = nullptr;
+
+    // Empty when every function was found; else why not.
+    QString load(SharedLibrary &library)
+    {
+        if (!library.load())
+            return library.error();
+        library.resolve(context_connect, "pa_context_connect");
+        library.resolve(context_disconnect, "pa_context_disconnect");
+        library.resolve(context_errno, "pa_context_errno");
+        library.resolve(context_get_server_info, "pa_context_get_server_info");
+        library.resolve(context_get_state, "pa_context_get_state");
+        library.resolve(context_new, "pa_context_new");
+        library.resolve(context_rttime_new, "pa_context_rttime_new");
+        library.resolve(context_rttime_restart, "pa_context_rttime_restart");
+        library.resolve(context_set_state_callback, "pa_context_set_state_callback");
+        library.resolve(context_unref, "pa_context_unref");
+        library.resolve(gettimeofday, "pa_gettimeofday");
+        library.resolve(operation_unref, "pa_operation_unref");
+        library.resolve(rtclock_now, "pa_rtclock_now");
+        library.resolve(stream_begin_write, "pa_stream_begin_write");
+        library.resolve(stream_connect_playback, "pa_stream_connect_playback");
+        library.resolve(stream_disconnect, "pa_stream_disconnect");
+        library.resolve(stream_get_state, "pa_stream_get_state");
+        library.resolve(stream_get_timing_info, "pa_stream_get_timing_info");
+        library.resolve(stream_is_suspended, "pa_stream_is_suspended");
+        library.resolve(stream_new, "pa_stream_new");
+        library.resolve(stream_set_latency_update_callback, "pa_stream_set_latency_update_callback");
+        library.resolve(stream_set_state_callback, "pa_stream_set_state_callback");
+        library.resolve(stream_set_suspended_callback, "pa_stream_set_suspended_callback");
+        library.resolve(stream_set_underflow_callback, "pa_stream_set_underflow_callback");
+        library.resolve(stream_set_write_callback, "pa_stream_set_write_callback");
+        library.resolve(stream_unref, "pa_stream_unref");
+        library.resolve(stream_update_timing_info, "pa_stream_update_timing_info");
+        library.resolve(stream_write, "pa_stream_write");
+        library.resolve(strerror, "pa_strerror");
+        library.resolve(threaded_mainloop_free, "pa_threaded_mainloop_free");
+        library.resolve(threaded_mainloop_get_api, "pa_threaded_mainloop_get_api");
+        library.resolve(threaded_mainloop_lock, "pa_threaded_mainloop_lock");
+        library.resolve(threaded_mainloop_new, "pa_threaded_mainloop_new");
+        library.resolve(threaded_mainloop_start, "pa_threaded_mainloop_start");
+        library.resolve(threaded_mainloop_stop, "pa_threaded_mainloop_stop");
+        library.resolve(threaded_mainloop_unlock, "pa_threaded_mainloop_unlock");
+        library.resolve(timeval_add, "pa_timeval_add");
+        return library.error();
+    }
+};
+
+} // namespace
+
 class PulseSoundOutput::Connection
 {
 public:
     // unreachable is called once, on the output's thread, when no server
     // answered the first attempt.
-    explicit Connection(std::function<void()> unreachable)
+    Connection(const QString &libraryFile, std::function<void()> unreachable)
         : m_unreachable(std::move(unreachable))
+        , m_library(libraryFile)
     {
     }
 
@@ -26,26 +120,32 @@ public:
     {
         if (!m_loop)
             return;
-        pa_threaded_mainloop_stop(m_loop);
+        m_pa.threaded_mainloop_stop(m_loop);
         teardown();
         for (pa_time_event *timer : {m_retryTimer, m_deadline})
             if (timer)
                 m_api->time_free(timer);
-        pa_threaded_mainloop_free(m_loop);
+        m_pa.threaded_mainloop_free(m_loop);
     }
 
     void start()
     {
-        m_loop = pa_threaded_mainloop_new();
+        const QString missing = m_pa.load(m_library);
+        if (!missing.isEmpty()) {
+            qCWarning(soundLog) << "PulseAudio's client library cannot be used:" << missing;
+            cannotRun(missing);
+            return;
+        }
+        m_loop = m_pa.threaded_mainloop_new();
         if (!m_loop) {
             cannotRun(QStringLiteral("pa_threaded_mainloop_new"));
             return;
         }
-        m_api = pa_threaded_mainloop_get_api(m_loop);
+        m_api = m_pa.threaded_mainloop_get_api(m_loop);
         connectContext();
-        if (pa_threaded_mainloop_start(m_loop) < 0) {
+        if (m_pa.threaded_mainloop_start(m_loop) < 0) {
             teardown();
-            pa_threaded_mainloop_free(m_loop);
+            m_pa.threaded_mainloop_free(m_loop);
             m_loop = nullptr;
             cannotRun(QStringLiteral("pa_threaded_mainloop_start"));
         }
@@ -55,13 +155,13 @@ public:
     {
         if (!m_loop)
             return {};
-        pa_threaded_mainloop_lock(m_loop);
+        m_pa.threaded_mainloop_lock(m_loop);
         // The first frame not yet written: the earliest the cue can start.
         const std::int64_t start = m_framesWritten;
         const CueStart cue = m_streamReady ? m_cues.place(start, MonotonicNs()) : CueStart{};
         if (cue.played)
             m_mixer.schedule(samples, start);
-        pa_threaded_mainloop_unlock(m_loop);
+        m_pa.threaded_mainloop_unlock(m_loop);
         return cue;
     }
 
@@ -69,9 +169,9 @@ public:
     {
         if (!m_loop)
             return false;
-        pa_threaded_mainloop_lock(m_loop);
+        m_pa.threaded_mainloop_lock(m_loop);
         const bool heard = m_cues.heard(cue, MonotonicNs());
-        pa_threaded_mainloop_unlock(m_loop);
+        m_pa.threaded_mainloop_unlock(m_loop);
         return heard;
     }
 
@@ -79,7 +179,7 @@ public:
     {
         SoundStatus status;
         if (m_loop)
-            pa_threaded_mainloop_lock(m_loop);
+            m_pa.threaded_mainloop_lock(m_loop);
         status.output = m_serverName.isEmpty() ? QStringLiteral("PulseAudio") : m_serverName;
         if (m_streamReady)
             status.state = SoundStatus::State::Ready;
@@ -89,7 +189,7 @@ public:
             status.state = SoundStatus::State::Unavailable;
         status.reason = m_reason;
         if (m_loop)
-            pa_threaded_mainloop_unlock(m_loop);
+            m_pa.threaded_mainloop_unlock(m_loop);
         return status;
     }
 
@@ -108,16 +208,16 @@ private:
 
     void connectContext()
     {
-        m_context = pa_context_new(m_api, "miltoa");
+        m_context = m_pa.context_new(m_api, "miltoa");
         if (!m_context) {
             failed(QStringLiteral("pa_context_new"));
             return;
         }
-        pa_context_set_state_callback(m_context, &Connection::contextChanged, this);
-        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        m_pa.context_set_state_callback(m_context, &Connection::contextChanged, this);
+        if (m_pa.context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
             // The state callback has usually said so already, with the reason.
             if (m_context)
-                failed(QString::fromUtf8(pa_strerror(pa_context_errno(m_context))));
+                failed(QString::fromUtf8(m_pa.strerror(m_pa.context_errno(m_context))));
             return;
         }
         // A server that takes the connection but never answers (stopped, or
@@ -128,14 +228,15 @@ private:
     static void contextChanged(pa_context *context, void *self)
     {
         auto &output = *static_cast<Connection *>(self);
-        switch (pa_context_get_state(context)) {
+        switch (output.m_pa.context_get_state(context)) {
         case PA_CONTEXT_READY:
-            if (pa_operation *asked = pa_context_get_server_info(context, &Connection::serverKnown, self))
-                pa_operation_unref(asked);
+            if (pa_operation *asked
+                = output.m_pa.context_get_server_info(context, &Connection::serverKnown, self))
+                output.m_pa.operation_unref(asked);
             break;
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED:
-            output.failed(QString::fromUtf8(pa_strerror(pa_context_errno(context))));
+            output.failed(QString::fromUtf8(output.m_pa.strerror(output.m_pa.context_errno(context))));
             break;
         default:
             break;
@@ -161,16 +262,16 @@ private:
     void connectStream()
     {
         const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, Rate, Channels};
-        m_stream = pa_stream_new(m_context, "cues", &format, nullptr);
+        m_stream = m_pa.stream_new(m_context, "cues", &format, nullptr);
         if (!m_stream) {
-            failed(QString::fromUtf8(pa_strerror(pa_context_errno(m_context))));
+            failed(QString::fromUtf8(m_pa.strerror(m_pa.context_errno(m_context))));
             return;
         }
-        pa_stream_set_state_callback(m_stream, &Connection::streamChanged, this);
-        pa_stream_set_write_callback(m_stream, &Connection::write, this);
-        pa_stream_set_latency_update_callback(m_stream, &Connection::takeReport, this);
-        pa_stream_set_underflow_callback(m_stream, &Connection::ranDry, this);
-        pa_stream_set_suspended_callback(m_stream, &Connection::suspendedChanged, this);
+        m_pa.stream_set_state_callback(m_stream, &Connection::streamChanged, this);
+        m_pa.stream_set_write_callback(m_stream, &Connection::write, this);
+        m_pa.stream_set_latency_update_callback(m_stream, &Connection::takeReport, this);
+        m_pa.stream_set_underflow_callback(m_stream, &Connection::ranDry, this);
+        m_pa.stream_set_suspended_callback(m_stream, &Connection::suspendedChanged, this);
         // A buffer that a busy computer keeps filled: a stream that runs dry
         // shifts its time line and costs the cue placed before (50 ms ran dry
         // never in the bench on two busy cores; 10 ms did every few seconds).
@@ -183,14 +284,14 @@ private:
         attr.minreq = 10 * bytesPerMs;
         attr.fragsize = std::uint32_t(-1);
         const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_NOT_MONOTONIC);
-        if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0)
-            failed(QString::fromUtf8(pa_strerror(pa_context_errno(m_context))));
+        if (m_pa.stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0)
+            failed(QString::fromUtf8(m_pa.strerror(m_pa.context_errno(m_context))));
     }
 
     static void streamChanged(pa_stream *stream, void *self)
     {
         auto &output = *static_cast<Connection *>(self);
-        switch (pa_stream_get_state(stream)) {
+        switch (output.m_pa.stream_get_state(stream)) {
         case PA_STREAM_READY:
             if (output.m_deadline)
                 output.m_api->time_free(output.m_deadline);
@@ -205,7 +306,8 @@ private:
             break;
         case PA_STREAM_FAILED:
         case PA_STREAM_TERMINATED:
-            output.failed(QString::fromUtf8(pa_strerror(pa_context_errno(output.m_context))));
+            output.failed(
+                QString::fromUtf8(output.m_pa.strerror(output.m_pa.context_errno(output.m_context))));
             break;
         default:
             break;
@@ -247,19 +349,19 @@ private:
             m_deadline = nullptr;
         }
         if (m_stream) {
-            pa_stream_set_state_callback(m_stream, nullptr, nullptr);
-            pa_stream_set_write_callback(m_stream, nullptr, nullptr);
-            pa_stream_set_latency_update_callback(m_stream, nullptr, nullptr);
-            pa_stream_set_underflow_callback(m_stream, nullptr, nullptr);
-            pa_stream_set_suspended_callback(m_stream, nullptr, nullptr);
-            pa_stream_disconnect(m_stream);
-            pa_stream_unref(m_stream);
+            m_pa.stream_set_state_callback(m_stream, nullptr, nullptr);
+            m_pa.stream_set_write_callback(m_stream, nullptr, nullptr);
+            m_pa.stream_set_latency_update_callback(m_stream, nullptr, nullptr);
+            m_pa.stream_set_underflow_callback(m_stream, nullptr, nullptr);
+            m_pa.stream_set_suspended_callback(m_stream, nullptr, nullptr);
+            m_pa.stream_disconnect(m_stream);
+            m_pa.stream_unref(m_stream);
             m_stream = nullptr;
         }
         if (m_context) {
-            pa_context_set_state_callback(m_context, nullptr, nullptr);
-            pa_context_disconnect(m_context);
-            pa_context_unref(m_context);
+            m_pa.context_set_state_callback(m_context, nullptr, nullptr);
+            m_pa.context_disconnect(m_context);
+            m_pa.context_unref(m_context);
             m_context = nullptr;
         }
     }
@@ -270,13 +372,13 @@ private:
     {
         if (m_context) {
             if (timer)
-                pa_context_rttime_restart(m_context, timer, pa_rtclock_now() + afterUs);
+                m_pa.context_rttime_restart(m_context, timer, m_pa.rtclock_now() + afterUs);
             else
-                timer = pa_context_rttime_new(m_context, pa_rtclock_now() + afterUs, callback, this);
+                timer = m_pa.context_rttime_new(m_context, m_pa.rtclock_now() + afterUs, callback, this);
             return;
         }
         timeval when{};
-        pa_timeval_add(pa_gettimeofday(&when), afterUs);
+        m_pa.timeval_add(m_pa.gettimeofday(&when), afterUs);
         if (timer)
             m_api->time_restart(timer, &when);
         else
@@ -303,11 +405,11 @@ private:
     {
         auto &output = *static_cast<Connection *>(self);
         void *data = nullptr;
-        if (pa_stream_begin_write(stream, &data, &bytes) < 0 || !data)
+        if (output.m_pa.stream_begin_write(stream, &data, &bytes) < 0 || !data)
             return;
         const std::size_t frames = bytes / FrameBytes;
         output.m_mixer.mix(static_cast<float *>(data), output.m_framesWritten, frames, Channels);
-        pa_stream_write(stream, data, frames * FrameBytes, nullptr, 0, PA_SEEK_RELATIVE);
+        output.m_pa.stream_write(stream, data, frames * FrameBytes, nullptr, 0, PA_SEEK_RELATIVE);
         output.m_framesWritten += std::int64_t(frames);
     }
 
@@ -317,7 +419,8 @@ private:
     // device still holds (sink_usec, as the server reports it).
     static void takeReport(pa_stream *stream, void *self)
     {
-        const pa_timing_info *timing = pa_stream_get_timing_info(stream);
+        auto &output = *static_cast<Connection *>(self);
+        const pa_timing_info *timing = output.m_pa.stream_get_timing_info(stream);
         if (!timing || !timing->synchronized_clocks || !timing->playing || timing->read_index_corrupt)
             return;
         const std::int64_t wallNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -330,7 +433,7 @@ private:
             return;
         const std::int64_t heard
             = HeardFrame(timing->read_index, std::int64_t(timing->sink_usec), FrameBytes, Rate);
-        static_cast<Connection *>(self)->m_cues.report(MonotonicNs() - ageNs, heard);
+        output.m_cues.report(MonotonicNs() - ageNs, heard);
     }
 
     // The stream ran dry: what was written after goes out later than its
@@ -345,8 +448,8 @@ private:
     {
         auto &output = *static_cast<Connection *>(self);
         qCInfo(soundLog) << "the sound device was"
-                         << (pa_stream_is_suspended(stream) > 0 ? "suspended" : "resumed");
-        if (pa_stream_is_suspended(stream) > 0)
+                         << (output.m_pa.stream_is_suspended(stream) > 0 ? "suspended" : "resumed");
+        if (output.m_pa.stream_is_suspended(stream) > 0)
             output.m_cues.stopped();
         else
             output.m_cues.started(output.reportKind());
@@ -355,14 +458,16 @@ private:
     static void askForReport(pa_mainloop_api *, pa_time_event *timer, const timeval *, void *self)
     {
         auto &output = *static_cast<Connection *>(self);
-        if (pa_operation *asked = pa_stream_update_timing_info(output.m_stream, nullptr, nullptr))
-            pa_operation_unref(asked);
+        if (pa_operation *asked = output.m_pa.stream_update_timing_info(output.m_stream, nullptr, nullptr))
+            output.m_pa.operation_unref(asked);
         output.restartTimer(timer, output.nextReportUs(), &Connection::askForReport);
     }
 
     pa_usec_t nextReportUs() { return std::uniform_int_distribution<pa_usec_t>(10'000, 20'000)(m_random); }
 
     std::function<void()> m_unreachable;
+    SharedLibrary m_library;
+    PulseFunctions m_pa;
     pa_threaded_mainloop *m_loop = nullptr;
     pa_mainloop_api *m_api = nullptr;
     pa_context *m_context = nullptr;
@@ -381,7 +486,10 @@ private:
     std::int64_t m_framesWritten = 0;
 };
 
-PulseSoundOutput::PulseSoundOutput() = default;
+PulseSoundOutput::PulseSoundOutput(QString libraryFile)
+    : m_libraryFile(std::move(libraryFile))
+{
+}
 
 PulseSoundOutput::~PulseSoundOutput() = default;
 
@@ -389,7 +497,7 @@ void PulseSoundOutput::start(std::function<void()> unreachable)
 {
     if (m_connection)
         return;
-    m_connection = std::make_unique<Connection>(std::move(unreachable));
+    m_connection = std::make_unique<Connection>(m_libraryFile, std::move(unreachable));
     m_connection->start();
 }
 

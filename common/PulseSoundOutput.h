@@ -8,7 +8,9 @@
 // a cue placed at a later frame has a known onset. The program asks for a
 // report every 10 to 20 ms, at moments spread at random (PipeWire's reports
 // run ahead by up to a graph cycle: see StreamClock), and a cue is placed
-// only while the reports are fresh.
+// only while the reports are fresh. The client library is opened when the
+// output starts; where it is missing, the output says so and the next one is
+// started.
 
 #include "common/SoundBackend.h"
 
@@ -17,7 +19,8 @@
 class PulseSoundOutput final : public SoundBackend
 {
 public:
-    PulseSoundOutput();
+    // The client library is opened when the output starts, from libraryFile.
+    explicit PulseSoundOutput(QString libraryFile = QStringLiteral("libpulse.so.0"));
     ~PulseSoundOutput() override;
 
     // unreachable is called once, on the output's thread, when no server
@@ -31,5 +34,6 @@ public:
 
 private:
     class Connection;
+    QString m_libraryFile;
     std::unique_ptr<Connection> m_connection; // made when it starts
 };

@@ -1,6 +1,7 @@
 #include "SdlSoundOutput.h"
 
 #include "common/LogCategories.h"
+#include "common/SharedLibrary.h"
 #include "rules/CueMixer.h"
 
 #include <SDL.h>
@@ -9,10 +10,55 @@
 #include <mutex>
 #include <thread>
 
+namespace {
+
+// SDL's functions this output calls, taken from the library on the opening
+// thread: linked, SDL's own libraries (its video drivers' among them) would
+// load before the first window is painted.
+struct SdlFunctions {
+    decltype(&SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
+    decltype(&SDL_GetAudioDeviceStatus) GetAudioDeviceStatus = nullptr;
+    decltype(&SDL_GetCurrentAudioDriver) GetCurrentAudioDriver = nullptr;
+    decltype(&SDL_GetError) GetError = nullptr;
+    decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
+    decltype(&SDL_LockAudioDevice) LockAudioDevice = nullptr;
+    decltype(&SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
+    decltype(&SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
+    decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
+    decltype(&SDL_SetHint) SetHint = nullptr;
+    decltype(&SDL_UnlockAudioDevice) UnlockAudioDevice = nullptr;
+
+    // Empty when every function was found; else why not.
+    QString load(SharedLibrary &library)
+    {
+        if (!library.load())
+            return library.error();
+        library.resolve(CloseAudioDevice, "SDL_CloseAudioDevice");
+        library.resolve(GetAudioDeviceStatus, "SDL_GetAudioDeviceStatus");
+        library.resolve(GetCurrentAudioDriver, "SDL_GetCurrentAudioDriver");
+        library.resolve(GetError, "SDL_GetError");
+        library.resolve(InitSubSystem, "SDL_InitSubSystem");
+        library.resolve(LockAudioDevice, "SDL_LockAudioDevice");
+        library.resolve(OpenAudioDevice, "SDL_OpenAudioDevice");
+        library.resolve(PauseAudioDevice, "SDL_PauseAudioDevice");
+        library.resolve(QuitSubSystem, "SDL_QuitSubSystem");
+        library.resolve(SetHint, "SDL_SetHint");
+        library.resolve(UnlockAudioDevice, "SDL_UnlockAudioDevice");
+        return library.error();
+    }
+};
+
+} // namespace
+
 class SdlSoundOutput::Device
 {
 public:
     static constexpr auto OpenLimit = std::chrono::seconds(3);
+
+    explicit Device(const QString &libraryFile)
+        : m_state(std::make_shared<State>(libraryFile))
+    {
+    }
 
     ~Device()
     {
@@ -27,8 +73,8 @@ public:
         if (m_thread.joinable())
             m_thread.join();
         if (m_state->device != 0) {
-            SDL_CloseAudioDevice(m_state->device);
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            m_state->sdl.CloseAudioDevice(m_state->device);
+            m_state->sdl.QuitSubSystem(SDL_INIT_AUDIO);
         }
     }
 
@@ -51,16 +97,17 @@ public:
             return cue;
         const SDL_AudioDeviceID device = m_state->device;
         lock.unlock();
-        SDL_LockAudioDevice(device);
+        m_state->sdl.LockAudioDevice(device);
         m_state->mixer.schedule(samples, m_state->framesMixed);
-        SDL_UnlockAudioDevice(device);
+        m_state->sdl.UnlockAudioDevice(device);
         cue.played = true;
         return cue;
     }
 
     bool heard(const CueStart &cue)
     {
-        return cue.played && SDL_GetAudioDeviceStatus(deviceIfOpen()) == SDL_AUDIO_PLAYING;
+        const SDL_AudioDeviceID device = deviceIfOpen();
+        return cue.played && device != 0 && m_state->sdl.GetAudioDeviceStatus(device) == SDL_AUDIO_PLAYING;
     }
 
     SoundStatus status()
@@ -94,6 +141,13 @@ public:
 private:
     enum class Phase { NotTried, Opening, Open, Failed };
     struct State {
+        explicit State(const QString &libraryFile)
+            : library(libraryFile)
+        {
+        }
+        // Loaded on the opening thread; used elsewhere only once it is open.
+        SharedLibrary library;
+        SdlFunctions sdl;
         std::mutex mutex;
         Phase phase = Phase::NotTried;
         std::chrono::steady_clock::time_point since;
@@ -113,11 +167,18 @@ private:
 
     static void openDevice(std::shared_ptr<State> state)
     {
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio,alsa");
-        SDL_SetHint(SDL_HINT_APP_NAME, "miltoa");
+        if (const QString missing = state->sdl.load(state->library); !missing.isEmpty()) {
+            qCWarning(soundLog) << "SDL cannot be used:" << missing;
+            std::lock_guard lock(state->mutex);
+            state->phase = Phase::Failed;
+            state->reason = missing;
+            return;
+        }
+        state->sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        state->sdl.SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio,alsa");
+        state->sdl.SetHint(SDL_HINT_APP_NAME, "miltoa");
         SDL_AudioDeviceID device = 0;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        if (state->sdl.InitSubSystem(SDL_INIT_AUDIO) == 0) {
             SDL_AudioSpec want{};
             want.freq = Rate;
             want.format = AUDIO_F32SYS;
@@ -125,22 +186,22 @@ private:
             want.samples = 256;
             want.callback = &Device::mix;
             want.userdata = state.get();
-            device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+            device = state->sdl.OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
             if (device == 0)
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                state->sdl.QuitSubSystem(SDL_INIT_AUDIO);
         }
         std::lock_guard lock(state->mutex);
         if (device == 0) {
             state->phase = Phase::Failed;
-            state->reason = QString::fromUtf8(SDL_GetError());
+            state->reason = QString::fromUtf8(state->sdl.GetError());
             qCInfo(soundLog) << "SDL's output could not be opened:" << state->reason;
             return;
         }
         state->device = device;
-        state->driver = QString::fromUtf8(SDL_GetCurrentAudioDriver());
+        state->driver = QString::fromUtf8(state->sdl.GetCurrentAudioDriver());
         state->phase = Phase::Open;
         qCInfo(soundLog) << "playing through SDL" << state->driver << "(onsets not known)";
-        SDL_PauseAudioDevice(device, 0);
+        state->sdl.PauseAudioDevice(device, 0);
     }
 
     // Runs on SDL's audio thread; the device lock keeps play calls out.
@@ -152,12 +213,12 @@ private:
         state.framesMixed += std::int64_t(frames);
     }
 
-    std::shared_ptr<State> m_state = std::make_shared<State>();
+    std::shared_ptr<State> m_state;
     std::thread m_thread;
 };
 
-SdlSoundOutput::SdlSoundOutput()
-    : m_device(std::make_unique<Device>())
+SdlSoundOutput::SdlSoundOutput(const QString &libraryFile)
+    : m_device(std::make_unique<Device>(libraryFile))
 {
 }
 

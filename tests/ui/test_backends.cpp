@@ -6,6 +6,12 @@
 #include "app/AboutDialog.h"
 #include "app/PlatformBackends.h"
 #include "common/PlainDisplayTiming.h"
+#ifdef MILTOA_WITH_PULSE
+#include "common/PulseSoundOutput.h"
+#endif
+#ifdef MILTOA_WITH_SDL
+#include "common/SdlSoundOutput.h"
+#endif
 #include "common/SilentSoundOutput.h"
 #include "common/SoundOutput.h"
 #include "results/ResultsTableWindow.h"
@@ -100,6 +106,23 @@ TEST(SoundOutput, TheFallbackStartsAndPlaysOnlyWhenTheFirstFindsNothing)
     EXPECT_TRUE(output.cueHeard(withoutOnset));
     EXPECT_EQ(sdl.asked, 1);
 }
+
+#if defined(MILTOA_WITH_PULSE) && defined(MILTOA_WITH_SDL)
+// The sound libraries are opened only when the sound starts: where neither
+// is installed, the fallback is still started and both say which is missing.
+TEST(SoundOutput, MissingSoundLibrariesAreSaidAndTheFallbackTried)
+{
+    SoundOutput output(std::make_unique<PulseSoundOutput>(QStringLiteral("libmiltoa-no-pulse.so.0")),
+                       std::make_unique<SdlSoundOutput>(QStringLiteral("libmiltoa-no-sdl.so.0")));
+    output.open();
+    QTRY_COMPARE(output.status().state, SoundStatus::State::Unavailable);
+    const QString reason = output.status().reason;
+    EXPECT_TRUE(reason.contains(QStringLiteral("libmiltoa-no-pulse.so.0"))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QStringLiteral("SDL: "))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QStringLiteral("libmiltoa-no-sdl.so.0"))) << reason.toStdString();
+    EXPECT_FALSE(output.playCue(QStringLiteral("bird")).played);
+}
+#endif
 
 TEST(SoundOutput, ASilentBuildsSoundTrialSaysWhyItCannotMeasure)
 {
