@@ -4,7 +4,6 @@
 #include "app/MiltoaApplication.h"
 #include "app/PlatformBackends.h"
 #include "app/SingleInstance.h"
-#include "app/StartupWarmUp.h"
 #include "app/TitleWindow.h"
 #include "common/DisplayTiming.h"
 #include "common/HeldMessageBoxes.h"
@@ -39,14 +38,12 @@ int main(int argc, char **argv)
     // helper, never the end of the program. This user's copies take turns,
     // a copy that ended during a hang going first.
     DetachedRecordStorage resultsFiles(InstanceFilePath(InstanceName() + QStringLiteral(".delivery")));
-    StartupWarmUp warmUp;
 
     // Every box, the last-resort error box included, waits while a trial
     // runs; made before the application, which uses them to its end.
     QtMessageBoxes shownBoxes;
     HeldMessageBoxes messages(shownBoxes);
     MiltoaApplication app(argc, argv, messages);
-    warmUp.connectSessionBus();
     SingleInstance instance(InstanceName());
     if (!instance.becomeFirst())
         return 0;

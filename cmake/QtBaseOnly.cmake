@@ -5,7 +5,7 @@
 
 # Qt Base's modules, the targets its own build rules add (the platform's
 # compile flags, the entry point), and the build tools that link into nothing.
-set(MILTOA_QT_BASE_MODULES Core Gui Widgets Network PrintSupport DBus Test)
+set(MILTOA_QT_BASE_MODULES Core Gui Widgets Network PrintSupport Test)
 set(MILTOA_QT_BASE_BUILD_TARGETS Platform GlobalConfig EntryPoint)
 set(MILTOA_QT_BUILD_TOOLS LinguistTools)
 
