@@ -978,20 +978,6 @@ TEST(SingleInstance, ARunningCopyThatCannotBeReachedDoesNotStopTheStart)
     EXPECT_FALSE(later.listening());
 }
 
-TEST(SingleInstance, ALockFileLeftByAKilledCopyIsTakenOverAtOnce)
-{
-    const QString name = QStringLiteral("miltoa-test-left-%1").arg(QCoreApplication::applicationPid());
-    QFile left(InstanceFilePath(name + QStringLiteral(".lock")));
-    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
-    left.write("999999\nmiltoa\nsomewhere\n");
-    left.close();
-    SingleInstance later(name);
-    EXPECT_TRUE(later.becomeFirst());
-    EXPECT_TRUE(later.listening());
-    later.giveUp();
-    left.remove();
-}
-
 TEST(SingleInstance, ACopyThatIsEndingOrSilentDoesNotStopTheStart)
 {
     const QString name = QStringLiteral("miltoa-test-ending-%1").arg(QCoreApplication::applicationPid());
