@@ -50,6 +50,7 @@
 #include "MeasuringCanvas.h"
 #include "ModalHelpers.h"
 #include "RecordingCanvas.h"
+#include "SystemPrintDialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -412,7 +413,10 @@ TEST_F(EnglishWindows, TheClassOverviewItsGradesItsPreviewAndThePrinterSetup)
     EXPECT_EQ(previewTexts.join(u'|').toStdString(), "");
     EXPECT_FALSE(IsJapanese(printer.printer().docName(), {})) << printer.printer().docName().toStdString();
     EXPECT_TRUE(boxes.messages.empty());
+    EXPECT_FALSE(IsJapanese(InvalidPrinterMessage(), {}));
 
+    if (SystemPrintDialog())
+        GTEST_SKIP() << SystemPrintDialogSkip;
     ResultsPrinter chosen;
     QPrintDialog setup(&chosen.printer());
     ResultsPrinter::prepareSetupDialog(setup);
@@ -421,7 +425,6 @@ TEST_F(EnglishWindows, TheClassOverviewItsGradesItsPreviewAndThePrinterSetup)
     for (const QPushButton *button : setup.findChildren<QPushButton *>())
         buttons << button->text().remove(u'&');
     EXPECT_TRUE(buttons.contains(PrinterSetupAcceptText())) << buttons.join(u'|').toStdString();
-    EXPECT_FALSE(IsJapanese(InvalidPrinterMessage(), {}));
 }
 
 TEST_F(EnglishWindows, ThePrintedResultsAndTheClassReport)
