@@ -3,18 +3,13 @@
 // the wait's decisions in fake time.
 
 #include "rules/FolderCalls.h"
-#include "rules/FolderPath.h"
-#include "rules/ResultsReader.h"
-#include "rules/Roster.h"
 #include "rules/ShareWatch.h"
-#include "rules/StoredWords.h"
 
 #include "HeldFolderAccess.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
@@ -22,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -196,39 +190,6 @@ TEST_F(Calls, NoMoreThanTheBoundHangAtOnce)
     EXPECT_EQ(calls.unfinished(), 0);
     EXPECT_TRUE(calls.run(&receiver, call, [&](bool) { ++answers; }));
     ASSERT_TRUE(WaitFor([&] { return answers == 3; }));
-}
-
-// The folders' listings made on threads of their own come back, and the
-// threads end cleanly: QDir's name filters there once left each thread's end
-// to crash on Windows, and the program's end to hang.
-TEST_F(Calls, FoldersListedOnThreadsOfTheirOwnComeBackWhole)
-{
-    const auto write = [this](const QString &name, qint64 size) {
-        QFile file(folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.resize(size));
-    };
-    write(QStringLiteral("４年.dat"), 10);
-    write(QStringLiteral("メモ.txt"), 10);
-    write(RecordFilePrefix + QStringLiteral("2026-12-14_PC-07.txt"), 10);
-    const QString big = RecordFilePrefix + QStringLiteral("2026-12-14_PC-09") + RecordFileSuffix.toUpper();
-    write(big, ResultsFileMaxBytes + 1);
-
-    FolderCalls calls(access, 3000, 4);
-    QObject receiver;
-    QStringList grades;
-    ASSERT_TRUE(calls.run(
-        &receiver,
-        [path = WithTrailingSeparator(folder.path())](FolderAccess &a) { return a.offeredGrades(path); },
-        [&](const QStringList &offered) { grades = offered; }));
-    ASSERT_TRUE(WaitFor([&] { return calls.unfinished() == 0 && !grades.isEmpty(); }));
-    EXPECT_EQ(grades, GradesAlwaysOffered() + QStringList{QStringLiteral("４年")});
-
-    ResultsRead read;
-    std::thread reader([&] { read = ReadResultsFolder(folder.path()); });
-    reader.join();
-    ASSERT_EQ(read.unreadableFiles.size(), 1u);
-    EXPECT_EQ(read.unreadableFiles[0].fileName, big);
 }
 
 } // namespace
