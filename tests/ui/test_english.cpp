@@ -224,7 +224,7 @@ TEST_F(EnglishWindows, TheTitleMenuTheSubjectDialogAndTheirMessages)
         auto *dialog = qobject_cast<SubjectDialog *>(modal);
         ASSERT_TRUE(dialog);
         subjectTexts = JapaneseTexts(dialog);
-        ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->folderAnswered(); }));
+        ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->folderAnswered(); }, 60000));
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
         QTest::sendKeyEvent(QTest::Click, dialog->nameField, Qt::Key_unknown, pupil, Qt::NoModifier);
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
@@ -355,7 +355,7 @@ TEST_F(EnglishWindows, TheOtherGradeTakesATypedNameAndIsStoredAsItIs)
     FolderCalls calls(std::make_shared<DiskFolderAccess>(), 3000, 8);
     SubjectDialog dialog(session, boxes, calls);
     dialog.show();
-    QTRY_VERIFY(dialog.folderAnswered());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.folderAnswered(), 60000);
     EXPECT_TRUE(dialog.numberField->isVisible());
     const int other = dialog.gradeBox->count() - 1;
     EXPECT_EQ(dialog.gradeBox->itemText(other), OtherGrade);

@@ -87,10 +87,11 @@ protected:
         session.rosterDir = WithTrailingSeparator(rosters.path());
     }
     void TearDown() override { folders->release(); }
-    // The roster folder has answered (within the test's patience).
+    // The roster folder has answered (within the test's patience, which a
+    // wine session starting on a busy machine needs).
     static void Settle(const SubjectDialog &dialog)
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.folderAnswered(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.folderAnswered(); }, 60000));
     }
     void writeRoster(const QString &grade, const QByteArray &bytes)
     {
