@@ -1,6 +1,7 @@
 #include "ResultsReader.h"
 
 #include "rules/CsvCell.h"
+#include "rules/FolderListing.h"
 #include "rules/RunRecord.h"
 #include "rules/StoredWords.h"
 #include "rules/TextCodec.h"
@@ -424,8 +425,8 @@ ResultsRead ReadResultsFolder(const QString &folder)
         return all;
     // System: pipes and dangling links too, so that they are named as
     // unreadable instead of passed over in silence.
-    const QFileInfoList files = QDir(folder).entryInfoList({RecordFilePrefix + u'*' + RecordFileSuffix},
-                                                           QDir::Files | QDir::System, QDir::Name);
+    const QFileInfoList files
+        = FilesNamed(folder, RecordFilePrefix, RecordFileSuffix, QDir::Files | QDir::System, QDir::Name);
     for (const QFileInfo &info : files) {
         if (std::optional<UnreadableFile> failure = ReadResultsFile(info, all))
             all.unreadableFiles.push_back(std::move(*failure));

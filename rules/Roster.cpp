@@ -1,5 +1,6 @@
 #include "Roster.h"
 
+#include "rules/FolderListing.h"
 #include "rules/TextCleaning.h"
 #include "rules/TextCodec.h"
 
@@ -221,7 +222,8 @@ QStringList OfferedGrades(const QString &rosterDir)
     QStringList found;
     // Files only, as RosterFileExists counts them; hidden ones (".dat", the
     // empty grade's) are not offered.
-    for (const QString &name : QDir(rosterDir).entryList({u'*' + RosterSuffix}, QDir::Files)) {
+    for (const QFileInfo &entry : FilesNamed(rosterDir, QString(), RosterSuffix, QDir::Files)) {
+        const QString name = entry.fileName();
         const QString grade = name.chopped(RosterSuffix.size());
         // The grade whose roster this file is by the naming rule ("その他" has
         // none); a name that a grade cannot hold (a line break) is no grade.

@@ -12,6 +12,11 @@ BUILD="${1:-$ROOT/build-windows}"
 shift || true
 
 QT="$("$ROOT/scripts/windows_qt.sh" | tail -n1)"
+# Qt's own Japanese texts (message boxes, the printer setup), which the
+# program takes from Qt's translations folder; Debian's are platform
+# independent.
+mkdir -p "$QT/translations"
+cp -u /usr/share/qt6/translations/qtbase_ja.qm "$QT/translations/"
 CXX=x86_64-w64-mingw32-g++-posix
 # The MinGW runtime DLLs the programs need beside Qt's.
 RUNTIME_DIRS=("$(dirname "$($CXX -print-file-name=libstdc++-6.dll)")"

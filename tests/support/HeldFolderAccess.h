@@ -4,6 +4,8 @@
 
 #include "rules/DiskFolderAccess.h"
 
+#include <QDir>
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -54,7 +56,9 @@ private:
     {
         ++m_calls;
         std::unique_lock lock(m_mutex);
-        if (!m_holding || !path.startsWith(m_under))
+        // The folder as the test has it ('/') or as the program shows it
+        // (backslashes on Windows).
+        if (!m_holding || !QDir::fromNativeSeparators(path).startsWith(QDir::fromNativeSeparators(m_under)))
             return;
         ++m_held;
         m_go.wait(lock, [this] { return !m_holding; });

@@ -50,6 +50,7 @@
 #include "MeasuringCanvas.h"
 #include "ModalHelpers.h"
 #include "RecordingCanvas.h"
+#include "SystemPrintDialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -223,7 +224,7 @@ TEST_F(EnglishWindows, TheTitleMenuTheSubjectDialogAndTheirMessages)
         auto *dialog = qobject_cast<SubjectDialog *>(modal);
         ASSERT_TRUE(dialog);
         subjectTexts = JapaneseTexts(dialog);
-        ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->folderAnswered(); }));
+        ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->folderAnswered(); }, 60000));
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
         QTest::sendKeyEvent(QTest::Click, dialog->nameField, Qt::Key_unknown, pupil, Qt::NoModifier);
         QTest::mouseClick(dialog->okButton, Qt::LeftButton);
@@ -354,7 +355,7 @@ TEST_F(EnglishWindows, TheOtherGradeTakesATypedNameAndIsStoredAsItIs)
     FolderCalls calls(std::make_shared<DiskFolderAccess>(), 3000, 8);
     SubjectDialog dialog(session, boxes, calls);
     dialog.show();
-    QTRY_VERIFY(dialog.folderAnswered());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.folderAnswered(), 60000);
     EXPECT_TRUE(dialog.numberField->isVisible());
     const int other = dialog.gradeBox->count() - 1;
     EXPECT_EQ(dialog.gradeBox->itemText(other), OtherGrade);
@@ -412,7 +413,10 @@ TEST_F(EnglishWindows, TheClassOverviewItsGradesItsPreviewAndThePrinterSetup)
     EXPECT_EQ(previewTexts.join(u'|').toStdString(), "");
     EXPECT_FALSE(IsJapanese(printer.printer().docName(), {})) << printer.printer().docName().toStdString();
     EXPECT_TRUE(boxes.messages.empty());
+    EXPECT_FALSE(IsJapanese(InvalidPrinterMessage(), {}));
 
+    if (SystemPrintDialog())
+        GTEST_SKIP() << SystemPrintDialogSkip;
     ResultsPrinter chosen;
     QPrintDialog setup(&chosen.printer());
     ResultsPrinter::prepareSetupDialog(setup);
@@ -421,7 +425,6 @@ TEST_F(EnglishWindows, TheClassOverviewItsGradesItsPreviewAndThePrinterSetup)
     for (const QPushButton *button : setup.findChildren<QPushButton *>())
         buttons << button->text().remove(u'&');
     EXPECT_TRUE(buttons.contains(PrinterSetupAcceptText())) << buttons.join(u'|').toStdString();
-    EXPECT_FALSE(IsJapanese(InvalidPrinterMessage(), {}));
 }
 
 TEST_F(EnglishWindows, ThePrintedResultsAndTheClassReport)

@@ -30,10 +30,11 @@ QPushButton *OkButton(QWidget *dialog)
     return dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
 }
 
-// Every folder asked of has answered (within the test's patience).
+// Every folder asked of has answered (within the test's patience, which a
+// wine session starting on a busy machine needs).
 bool Answered(QWidget *dialog)
 {
-    return QTest::qWaitFor([dialog] { return static_cast<FolderDialog *>(dialog)->folderAnswered(); });
+    return QTest::qWaitFor([dialog] { return static_cast<FolderDialog *>(dialog)->folderAnswered(); }, 60000);
 }
 
 // The folders, held where a test says, as on a share that hangs.
@@ -119,7 +120,12 @@ TEST(FolderDialog, CancelRemembersThePlaceAndReturnsNothing)
     Folders folders;
     FolderDialog browse(folders.calls, &owner);
     browse.setStartFolder(dir.path());
-    auto chosen = OnNextModal([](QWidget *dialog) { static_cast<QDialog *>(dialog)->accept(); });
+    // Accepted once the start folder has answered: until then the dialog is
+    // at a folder of this computer.
+    auto chosen = OnNextModal([](QWidget *dialog) {
+        EXPECT_TRUE(Answered(dialog));
+        static_cast<QDialog *>(dialog)->accept();
+    });
     EXPECT_EQ(browse.exec(), QDialog::Accepted);
     EXPECT_EQ(browse.selectedFolder(), QDir::toNativeSeparators(dir.path()));
 
@@ -264,7 +270,8 @@ TEST(FolderDialog, AHungStartFolderHoldsNeitherTheDialogNorAnotherChoice)
     QString status;
     bool waitedForTheShare = false;
     auto looked = OnNextModal([&](QWidget *dialog) {
-        waitedForTheShare = access->held() == 1;
+        // The call on the share is made on a thread of its own, which may start late.
+        waitedForTheShare = QTest::qWaitFor([&] { return access->held() == 1; }, 60000);
         auto *label = dialog->findChild<QLabel *>(QStringLiteral("FolderStatus"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return label->isVisible(); }));
         status = label->text();

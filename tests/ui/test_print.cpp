@@ -16,6 +16,7 @@
 #include "ChartChecks.h"
 #include "MeasuringCanvas.h"
 #include "QtPrinters.h"
+#include "SystemPrintDialog.h"
 
 #include <QComboBox>
 #include <QPainter>
@@ -244,6 +245,8 @@ TEST(Print, NoPrinterIsAnErrorBeforeAnyJobThatSaysWhatToDo)
 
 TEST(Print, ThePrinterSetupOffersThePdfFileTheNoPrinterMessageNames)
 {
+    if (SystemPrintDialog())
+        GTEST_SKIP() << SystemPrintDialogSkip;
     ResultsPrinter printer;
     QPrintDialog setup(&printer.printer());
     ResultsPrinter::prepareSetupDialog(setup);

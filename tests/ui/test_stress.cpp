@@ -115,7 +115,10 @@ TEST(Stress, FiftyPressesASecondKeepTheRowConsistent)
     });
     QTest::mouseClick(w->startButton, Qt::LeftButton);
     hail.start();
+    // Several seconds, and on a machine that the hail cannot keep pace on
+    // (wine under load) as long as it takes to press in every state.
     QTest::qWait(6000);
+    QTest::qWaitFor([&] { return presses > 100 && waitsCut > 10 && checks > 20 && results > 3; }, 120000);
     hail.stop();
     EXPECT_TRUE(consistent);
     EXPECT_GT(presses, 100);

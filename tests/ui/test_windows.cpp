@@ -36,6 +36,7 @@
 #include "HeldFolderAccess.h"
 #include "ModalHelpers.h"
 #include "QtPrinters.h"
+#include "SystemPrintDialog.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -67,6 +68,12 @@
 #include <chrono>
 #include <future>
 
+#ifdef Q_OS_WIN
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace {
 
 using Kind = FakeMessageBoxes::Kind;
@@ -80,10 +87,11 @@ protected:
         session.rosterDir = WithTrailingSeparator(rosters.path());
     }
     void TearDown() override { folders->release(); }
-    // The roster folder has answered (within the test's patience).
+    // The roster folder has answered (within the test's patience, which a
+    // wine session starting on a busy machine needs).
     static void Settle(const SubjectDialog &dialog)
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.folderAnswered(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.folderAnswered(); }, 60000));
     }
     void writeRoster(const QString &grade, const QByteArray &bytes)
     {
@@ -298,8 +306,19 @@ TEST_F(Windows, AGradeWithoutAValidRosterHasItsNameTyped)
 {
     writeRoster(QStringLiteral("２年"), QStringLiteral("2102,a,伊藤結衣\r\n").toUtf8());
     writeRoster(QStringLiteral("３年"), QStringLiteral("3101\tいとう\t伊藤").toUtf8());
+#ifdef Q_OS_WIN
+    // Reading this file fails: another program holds it open for itself alone.
+    writeRoster(QStringLiteral("１年"), QStringLiteral("1101,a,一年生\r\n").toUtf8());
+    const HANDLE alone
+        = CreateFileW(reinterpret_cast<const wchar_t *>(
+                          QDir::toNativeSeparators(rosters.filePath(QStringLiteral("１年.dat"))).utf16()),
+                      GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(alone, INVALID_HANDLE_VALUE);
+    const auto letGo = qScopeGuard([alone] { CloseHandle(alone); });
+#else
     // Reading this "file" fails: the process's memory at address 0.
     ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), rosters.filePath(QStringLiteral("１年.dat"))));
+#endif
     const QString third = QDir::toNativeSeparators(rosters.filePath(QStringLiteral("３年.dat")));
     const QString first = QDir::toNativeSeparators(rosters.filePath(QStringLiteral("１年.dat")));
     const QString fifth = QDir::toNativeSeparators(rosters.filePath(QStringLiteral("５年.dat")));
@@ -941,6 +960,8 @@ TEST(Japanese, StandardButtonsAndThePrinterSetupSpeakJapanese)
     const QString no = question.button(QMessageBox::No)->text();
     EXPECT_TRUE(yes.contains(QStringLiteral("はい"))) << yes.toStdString();
     EXPECT_TRUE(no.contains(QStringLiteral("いいえ"))) << no.toStdString();
+    if (SystemPrintDialog())
+        GTEST_SKIP() << SystemPrintDialogSkip;
 
     ResultsPrinter printer;
     QPrintDialog setup(&printer.printer());
@@ -1141,6 +1162,8 @@ TEST(Help, OwnWindowWhenTheDesktopCannotOpenTheHelp)
     // The desktop's opener as a stand-in that answers with the given exit
     // code, or none at all: a failure brings the program's own help window,
     // over the same document, one per owner window.
+    if (QSysInfo::productType() == u"windows")
+        GTEST_SKIP() << "the desktop's opener is ShellExecute, for which no program can stand in";
     QTemporaryDir dir;
     QFile html(dir.filePath(QStringLiteral("miltoa.html")));
     ASSERT_TRUE(html.open(QIODevice::WriteOnly));
