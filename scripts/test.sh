@@ -36,7 +36,7 @@ echo "== plain build"
 (cd "$ROOT/build" && ctest --output-on-failure --timeout 300 -j2)
 
 echo "== Windows build under wine"
-(cd "$ROOT/build-windows" && ctest -L "rules" --output-on-failure --timeout 300 -j2)
+(cd "$ROOT/build-windows" && ctest -L "rules|ui" --output-on-failure --timeout 300 -j2)
 "$ROOT/scripts/check_windows_packages.sh" "$ROOT/build-windows"
 
 echo "== sanitizer build"
