@@ -22,7 +22,8 @@ import unittest
 from Xlib import X, display
 
 sys.path.insert(0, os.path.dirname(__file__))
-from driver import Program, close_window, find_windows, overview_rows, wait_for, window_geometry  # noqa: E402
+from driver import (Program, close_window, find_windows, overview_rows, wait_for, window_geometry,  # noqa: E402
+                    xdotool)
 
 WINDOWS_BUILD = os.environ.get("MILTOA_WINDOWS_BUILD", "")
 
@@ -90,8 +91,12 @@ class WineProgram(Program):
         for page in ("miltoa.html", "miltoa_en.html"):
             shutil.copy2(os.path.join(WINDOWS_BUILD, page), os.path.join(self.folder, page))
         self.prefix = prefix
-        self.env = {**os.environ, "MILTOA_TIMING_TRACE": windows_path(os.path.join(self.folder, "trace.txt")),
-                    "LANGUAGE": "", "LANG": "ja_JP.UTF-8", "LC_ALL": "ja_JP.UTF-8", "QT_QPA_PLATFORM": "windows"}
+        # Wine takes the Windows locale (Japanese) from LANG by its name; its
+        # own texts for X (the windows' WM_NAME) follow LC_CTYPE, which must be
+        # a locale the C library has, or every Japanese title is "????".
+        env = {k: v for k, v in os.environ.items() if k != "LC_ALL"}
+        self.env = {**env, "MILTOA_TIMING_TRACE": windows_path(os.path.join(self.folder, "trace.txt")),
+                    "LANGUAGE": "", "LANG": "ja_JP.UTF-8", "LC_CTYPE": "C.UTF-8", "QT_QPA_PLATFORM": "windows"}
         self.stimuli_seen = 0
         self.english = False
         self.texts = {}
@@ -114,7 +119,12 @@ class WineProgram(Program):
 
     def wait_window(self, name, timeout=60.0):
         # Wine's first start in a session starts its own services too.
-        return super().wait_window(name, timeout)
+        try:
+            return super().wait_window(name, timeout)
+        except TimeoutError:
+            shown = [xdotool("getwindowname", w, check=False) for w in find_windows(".*")]
+            with open(self.log, errors="replace") as f:
+                raise TimeoutError(f"no window {name}; shown: {shown}; the program's output: {f.read()}") from None
 
     def end(self):
         if self.proc and self.proc.poll() is None:
