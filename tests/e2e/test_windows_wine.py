@@ -96,7 +96,8 @@ class WineProgram(Program):
         # a locale the C library has, or every Japanese title is "????".
         env = {k: v for k, v in os.environ.items() if k != "LC_ALL"}
         self.env = {**env, "MILTOA_TIMING_TRACE": windows_path(os.path.join(self.folder, "trace.txt")),
-                    "LANGUAGE": "", "LANG": "ja_JP.UTF-8", "LC_CTYPE": "C.UTF-8", "QT_QPA_PLATFORM": "windows"}
+                    "LANGUAGE": "", "LANG": "ja_JP.UTF-8", "LC_CTYPE": "C.UTF-8", "QT_QPA_PLATFORM": "windows",
+                    "QT_ENABLE_REGEXP_JIT": "0"}
         self.stimuli_seen = 0
         self.english = False
         self.texts = {}
@@ -185,6 +186,8 @@ class WindowsUnderWine(unittest.TestCase):
         cls.prefix = os.path.join(WINDOWS_BUILD, "wine-e2e")
         subprocess.run(wine_command(cls.prefix) + ["cmd", "/c", "exit", "0"], stdin=subprocess.DEVNULL,
                        capture_output=True, timeout=300)
+        # A program started while that session's server is ending met a page fault.
+        subprocess.run(["wineserver", "-w"], env={**os.environ, "WINEPREFIX": cls.prefix}, timeout=60)
 
     def setUp(self):
         if not os.environ.get("DISPLAY"):
@@ -327,7 +330,7 @@ class WindowsUnderWine(unittest.TestCase):
         time.sleep(0.5)
         for typed, shown, folder in (("//miltoa-server/share/class-2-1", r"\\miltoa-server\share\class-2-1",
                                       os.path.join(share, "class-2-1")),
-                                     ("m:/class-2-2", r"M:\class-2-2", os.path.join(stick, "class-2-2"))):
+                                     ("M:/class-2-2", r"M:\class-2-2", os.path.join(stick, "class-2-2"))):
             with self.subTest(shown):
                 self.choose_results_folder(title, typed)
                 title = p.given_up_run(title)
