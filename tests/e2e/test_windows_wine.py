@@ -165,17 +165,18 @@ def run_trials(p, title, command_y, name):
 
 
 def sound_bursts(audio):
-    """The bursts of sound in 48 kHz mono samples, apart by 150 ms of quiet."""
+    """Where each burst of sound begins in 48 kHz mono samples (s), bursts
+    apart by 150 ms of quiet."""
     samples = array.array("h", audio[: len(audio) // 2 * 2])
-    bursts, quiet = 0, 48000
-    for s in samples:
+    starts, quiet = [], 48000
+    for i, s in enumerate(samples):
         if abs(s) > 3000:
             if quiet > 48000 * 0.15:
-                bursts += 1
+                starts.append(i / 48000)
             quiet = 0
         else:
             quiet += 1
-    return bursts
+    return starts
 
 
 @unittest.skipUnless(WINDOWS_BUILD, "needs a Windows build (MILTOA_WINDOWS_BUILD)")
@@ -240,11 +241,15 @@ class WindowsUnderWine(unittest.TestCase):
                 recording.wait()
         with open(recorded, "rb") as f:
             bursts = sound_bursts(f.read())
-        with open(os.path.join(p.folder, "trace.txt")) as f:
-            print("\ntrace of the sound run:\n" + "".join(f.readlines()[-12:]), file=sys.stderr)
-        print(f"bursts of sound at the server: {bursts}", file=sys.stderr)
         # The bird call and the response sound of each trial, through wine's PulseAudio.
-        self.assertGreaterEqual(bursts, 10, "bird calls and responses reached the sound server")
+        self.assertGreaterEqual(len(bursts), 10, "bird calls and responses reached the sound server")
+        # For information: the gaps between the calls' onsets in the trace and at the server.
+        with open(os.path.join(p.folder, "trace.txt")) as f:
+            onsets = [int(line.split()[1]) / 1e9 for line in f if line.startswith("onset-ns ")][-5:]
+        if len(bursts) == 10:
+            gaps = [(round((b - a) * 1000), round((d - c) * 1000))
+                    for a, b, c, d in zip(onsets, onsets[1:], bursts[::2], bursts[2::2])]
+            print(f"\ngaps between bird calls, trace vs. server (ms): {gaps}", file=sys.stderr)
 
         results = os.path.join(rosters, "結果")
         rows = wait_for(lambda: (lambda r: r if r and len(r) == 2 else None)(record_rows(results)), timeout=30,
