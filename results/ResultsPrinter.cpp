@@ -20,10 +20,16 @@ QString PrinterSetupAcceptText()
 
 QString PdfOutputName()
 {
+#ifdef Q_OS_WIN
+    // Windows's printer setup is the system's own, without Qt's PDF entry:
+    // there a PDF file is the printer Windows installs for it, by its name.
+    return QStringLiteral("Microsoft Print to PDF");
+#else
     // Qt's own text, in Qt's translation of the language shown; the context
     // is not a literal, so that our translation does not take it in.
     const char *const printDialog = "QPrintDialog";
     return QCoreApplication::translate(printDialog, "Print to File (PDF)");
+#endif
 }
 
 QString NoPrinterMessage()

@@ -239,7 +239,7 @@ TEST(Print, NoPrinterIsAnErrorBeforeAnyJobThatSaysWhatToDo)
     EXPECT_TRUE(message.startsWith(QStringLiteral("プリンターが設定されていないので、印刷できません。")))
         << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("（プリンタ設定）"))) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("「PDF ファイルに出力」"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("「%1」").arg(PdfOutputName()))) << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("TNkPrinter"))) << message.toStdString();
 }
 
