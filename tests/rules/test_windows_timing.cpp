@@ -92,29 +92,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 constexpr int Left = 1;
 constexpr int Right = 2;
+constexpr std::int64_t TickMs = TenMHz / 1'000;
 
-TEST(HookPressQueue, APressTheWindowHandlesGetsItsHookPressByButtonAndStamp)
+TEST(HookPressQueue, APressTheWindowHandlesGetsItsHookPressByButtonAndOrder)
 {
     HookPressQueue queue;
-    queue.add({Left, 1000, 11});  // on another program's window
-    queue.add({Right, 1200, 12}); // the same tick, another button
-    queue.add({Left, 1200, 13});
-    queue.add({Left, 1200, 14}); // a second press in the same millisecond
-    EXPECT_EQ(queue.match(Left, 1200), 13);
-    // The double click the same press gives the window: the same stamp.
-    EXPECT_EQ(queue.match(Left, 1200), 13);
-    EXPECT_EQ(queue.match(Right, 1200), std::nullopt); // it came before: dropped
-    EXPECT_EQ(queue.match(Left, 1000), std::nullopt);
-    EXPECT_EQ(queue.match(Left, 1300), std::nullopt); // the hook saw none
+    queue.add({Left, 1'000 * TickMs});  // on the Start button, never a response
+    queue.add({Left, 2'500 * TickMs});  // a press in the wait
+    queue.add({Right, 3'000 * TickMs}); // another button
+    queue.add({Left, 3'001 * TickMs});
+    queue.add({Left, 3'002 * TickMs}); // pressed again before the window took the first
+    // More than MaxWaitMs old: not the press handled at 2.5 s.
+    EXPECT_EQ(queue.match(Left, 2'510 * TickMs, TenMHz), 2'500 * TickMs);
+    EXPECT_EQ(queue.match(Left, 3'010 * TickMs, TenMHz), 3'001 * TickMs);
+    // The second press, then its double click straight after it.
+    EXPECT_EQ(queue.match(Left, 3'011 * TickMs, TenMHz), 3'002 * TickMs);
+    EXPECT_EQ(queue.match(Left, 3'012 * TickMs, TenMHz), 3'002 * TickMs);
+    // The right press came before: dropped. Long after, no press is the
+    // one just matched.
+    EXPECT_EQ(queue.match(Right, 3'013 * TickMs, TenMHz), std::nullopt);
+    EXPECT_EQ(queue.match(Left, 3'100 * TickMs, TenMHz), std::nullopt);
 }
 
-TEST(HookPressQueue, KeepsTheLatestPressesWithinItsCapacity)
+TEST(HookPressQueue, APressTheHookDidNotSeeGetsNoStamp)
 {
     HookPressQueue queue;
-    for (std::uint32_t tick = 0; tick <= HookPressQueue::Capacity; ++tick)
-        queue.add({Left, tick, std::int64_t(tick) + 100});
-    EXPECT_EQ(queue.match(Left, 0), std::nullopt);
-    EXPECT_EQ(queue.match(Left, HookPressQueue::Capacity), std::int64_t(HookPressQueue::Capacity) + 100);
+    EXPECT_EQ(queue.match(Left, 5'000 * TickMs, TenMHz), std::nullopt);
+    queue.add({Left, 1'000 * TickMs});
+    EXPECT_EQ(queue.match(Left, 2'001 * TickMs, TenMHz), std::nullopt); // too old
+    for (std::int64_t i = 0; i <= std::int64_t(HookPressQueue::Capacity); ++i)
+        queue.add({Right, 3'000 * TickMs + i});
+    EXPECT_EQ(queue.match(Right, 3'100 * TickMs, TenMHz), 3'000 * TickMs + 1); // the first kept
 }
 
 } // namespace
