@@ -1,10 +1,11 @@
 #pragma once
 // When the display server saw a press and when a picture is on its screen,
 // as far as the platform tells: X11 (X11DisplayTiming), Wayland
-// (WaylandDisplayTiming), or neither (PlainDisplayTiming), where the program
-// reads its own clock. One is chosen at start (ChooseDisplayTiming in
-// app/PlatformBackends) and serves every trial window: what it holds is the
-// connection to the display server, not any one window.
+// (WaylandDisplayTiming), Windows (WindowsDisplayTiming), or none of them
+// (PlainDisplayTiming), where the program reads its own clock. One is
+// chosen at start (ChooseDisplayTiming in app/PlatformBackends) and serves
+// every trial window: what it holds is the connection to the display
+// server, not any one window.
 
 #include <QString>
 

@@ -85,10 +85,11 @@ QString HresultText(HRESULT hr)
 // The earliest stamp Windows gives a mouse press in a window: the system
 // calls a low-level hook as the press arrives from the mouse, before it is
 // queued to the window, and the hook reads the performance counter then.
-// The press's own message time (GetMessageTime, and Qt's event stamp) is
-// the system's tick, 10 to 16 ms coarse; the pointer API's counter stamp
+// The press's own message time (GetMessageTime) is the system's tick, 10
+// to 16 ms coarse, and Qt's stamp on the event is not even that (it counts
+// from the program's start); the pointer API's counter stamp
 // (POINTER_INFO::PerformanceCount) comes only with pointer messages, which
-// Qt's Windows platform asks for touch and pens, not for the mouse.
+// Qt takes for touch and pens, not for the mouse.
 class WindowsDisplayTiming::PressHook
 {
 public:
