@@ -18,6 +18,9 @@
 #ifdef MILTOA_WITH_WAYLAND
 #include "common/WaylandDisplayTiming.h"
 #endif
+#ifdef MILTOA_WITH_WIN32_TIMING
+#include "common/WindowsDisplayTiming.h"
+#endif
 #ifdef MILTOA_WITH_XCB
 #include "common/X11DisplayTiming.h"
 #endif
@@ -78,6 +81,13 @@ std::unique_ptr<DisplayTiming> DisplayTimingForPlatform()
 #else
     if (platform == QLatin1String("wayland"))
         return std::make_unique<PlainDisplayTiming>(QStringLiteral("built without Wayland"));
+#endif
+#ifdef MILTOA_WITH_WIN32_TIMING
+    if (platform == QLatin1String("windows"))
+        return std::make_unique<WindowsDisplayTiming>();
+#else
+    if (platform == QLatin1String("windows"))
+        return std::make_unique<PlainDisplayTiming>(QStringLiteral("built without the Windows timing"));
 #endif
     return std::make_unique<PlainDisplayTiming>(
         QStringLiteral("the platform %1 tells no times").arg(platform));

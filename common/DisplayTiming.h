@@ -1,10 +1,11 @@
 #pragma once
 // When the display server saw a press and when a picture is on its screen,
 // as far as the platform tells: X11 (X11DisplayTiming), Wayland
-// (WaylandDisplayTiming), or neither (PlainDisplayTiming), where the program
-// reads its own clock. One is chosen at start (ChooseDisplayTiming in
-// app/PlatformBackends) and serves every trial window: what it holds is the
-// connection to the display server, not any one window.
+// (WaylandDisplayTiming), Windows (WindowsDisplayTiming), or none of them
+// (PlainDisplayTiming), where the program reads its own clock. One is
+// chosen at start (ChooseDisplayTiming in app/PlatformBackends) and serves
+// every trial window: what it holds is the connection to the display
+// server, not any one window.
 
 #include <QString>
 
@@ -23,9 +24,10 @@ public:
     // The same in words for a teacher.
     virtual QString description() const = 0;
 
-    // The press on the monotonic clock from its event's stamp, or none where
-    // the platform's stamps are not on that clock.
-    virtual std::optional<std::int64_t> pressStampNs(std::uint64_t eventTimestampMs) const = 0;
+    // The press of that button on the monotonic clock from its event's
+    // stamp, or none where the platform's stamps are not on that clock.
+    virtual std::optional<std::int64_t> pressStampNs(std::uint64_t eventTimestampMs,
+                                                     Qt::MouseButton button) const = 0;
     // Puts the widget, as its window now paints its place, on the screen and
     // returns, once it is there, when it was presented on the monotonic clock.
     // None where the server does not tell: then the window has been painted

@@ -11,7 +11,10 @@ public:
     // why: why no platform's times are used, for the log.
     explicit PlainDisplayTiming(QString why);
 
-    std::optional<std::int64_t> pressStampNs(std::uint64_t) const override { return std::nullopt; }
+    std::optional<std::int64_t> pressStampNs(std::uint64_t, Qt::MouseButton) const override
+    {
+        return std::nullopt;
+    }
     std::optional<std::int64_t> showNow(QWidget *widget) override;
     QString name() const override;
     QString description() const override;

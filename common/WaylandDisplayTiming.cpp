@@ -115,7 +115,8 @@ void WaylandDisplayTiming::roundTrip()
         qCInfo(timingLog) << "round trip to the compositor failed";
 }
 
-std::optional<std::int64_t> WaylandDisplayTiming::pressStampNs(std::uint64_t eventTimestampMs) const
+std::optional<std::int64_t> WaylandDisplayTiming::pressStampNs(std::uint64_t eventTimestampMs,
+                                                               Qt::MouseButton) const
 {
     // wl_pointer's time, as Qt passes it on: the compositor's monotonic clock
     // in whole milliseconds, 32 bits wide, as on X11.

@@ -20,7 +20,8 @@ public:
     WaylandDisplayTiming(const WaylandDisplayTiming &) = delete;
     WaylandDisplayTiming &operator=(const WaylandDisplayTiming &) = delete;
 
-    std::optional<std::int64_t> pressStampNs(std::uint64_t eventTimestampMs) const override;
+    std::optional<std::int64_t> pressStampNs(std::uint64_t eventTimestampMs,
+                                             Qt::MouseButton button) const override;
     // Where the compositor does not report the frame, it has received it,
     // one round trip later, when this returns.
     std::optional<std::int64_t> showNow(QWidget *widget) override;

@@ -178,7 +178,8 @@ X11DisplayTiming::X11DisplayTiming()
     m_canPresent = extension && extension->present;
 }
 
-std::optional<std::int64_t> X11DisplayTiming::pressStampNs(std::uint64_t eventTimestampMs) const
+std::optional<std::int64_t> X11DisplayTiming::pressStampNs(std::uint64_t eventTimestampMs,
+                                                           Qt::MouseButton) const
 {
     // Without the server's connection the stamps are not known to be its
     // clock; the protocol then reads the clock when it handles the press.

@@ -12,7 +12,8 @@ class X11DisplayTiming final : public DisplayTiming
 public:
     X11DisplayTiming();
 
-    std::optional<std::int64_t> pressStampNs(std::uint64_t eventTimestampMs) const override;
+    std::optional<std::int64_t> pressStampNs(std::uint64_t eventTimestampMs,
+                                             Qt::MouseButton button) const override;
     // Where the server cannot present, the window is sent, and one round
     // trip later drawn.
     std::optional<std::int64_t> showNow(QWidget *widget) override;

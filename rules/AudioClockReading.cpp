@@ -6,18 +6,9 @@
 
 namespace {
 
-constexpr std::int64_t HundredNsPerSecond = 10'000'000;
 constexpr std::int64_t NsPerSecond = 1'000'000'000;
 
 } // namespace
-
-std::int64_t QpcTicksTo100ns(std::int64_t ticks, std::int64_t ticksPerSecond)
-{
-    // Whole seconds and the rest apart: ticks * 10^7 would overflow after
-    // a day's count of a 10 MHz counter.
-    return ticks / ticksPerSecond * HundredNsPerSecond
-        + ticks % ticksPerSecond * HundredNsPerSecond / ticksPerSecond;
-}
 
 std::optional<HeardReport> HeardAtReading(const AudioClockReading &reading, std::uint64_t frequency, int rate,
                                           std::int64_t qpcNowTicks, std::int64_t qpcTicksPerSecond,

@@ -9,6 +9,8 @@
 // reports are: nothing rests on how the program's clock scales the counter,
 // and a reading too old to time a cue is known as one.
 
+#include "rules/QpcClock.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -23,11 +25,6 @@ struct HeardReport {
     std::int64_t atNs = 0;
     std::int64_t frame = 0;
 };
-
-// The performance counter's ticks in 100 ns units, rounded down as Windows
-// gives its counter times; no product overflows (the count of a 10 MHz
-// counter fits whole, that of a slower one for millennia of uptime).
-std::int64_t QpcTicksTo100ns(std::int64_t ticks, std::int64_t ticksPerSecond);
 
 // The reading as a report for a stream of rate frames a second, given the
 // performance counter now (its ticks and their rate) and the program's

@@ -4,13 +4,13 @@
 
 void PressArea::mousePressEvent(QMouseEvent *event)
 {
-    emit pressed(event->timestamp());
+    emit pressed(event->timestamp(), event->button());
     event->accept();
 }
 
 void PressArea::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // A quick second press is a press like any other.
-    emit pressed(event->timestamp());
+    emit pressed(event->timestamp(), event->button());
     event->accept();
 }

@@ -10,7 +10,7 @@ public:
     using QWidget::QWidget;
 signals:
     // timestampMs: the event's time as the platform stamped it.
-    void pressed(quint64 timestampMs);
+    void pressed(quint64 timestampMs, Qt::MouseButton button);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -84,9 +84,9 @@ void TrialWindow::waitElapsed()
     trace("wait-late-ns", latenessNs);
 }
 
-void TrialWindow::respondToPress(quint64 timestampMs)
+void TrialWindow::respondToPress(quint64 timestampMs, Qt::MouseButton button)
 {
-    const std::optional<std::int64_t> stampNs = m_display.pressStampNs(timestampMs);
+    const std::optional<std::int64_t> stampNs = m_display.pressStampNs(timestampMs, button);
     if (stampNs)
         trace("press-ns", *stampNs);
     m_protocol.press(stampNs);

@@ -60,7 +60,7 @@ signals:
     void closed();
 
 protected:
-    void respondToPress(quint64 timestampMs);
+    void respondToPress(quint64 timestampMs, Qt::MouseButton button);
     // The onset as the run protocol is given it, written to the timing
     // trace too.
     StimulusOnset traced(const StimulusOnset &onset);
