@@ -10,7 +10,8 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/setup.sh"
-BUILD_TYPE=Debug "$ROOT/scripts/build.sh" "$ROOT/build"
+# The plain build also runs the Windows program end to end under wine.
+BUILD_TYPE=Debug "$ROOT/scripts/build.sh" "$ROOT/build" -DMILTOA_WINDOWS_BUILD="$ROOT/build-windows"
 BUILD_TYPE=Debug "$ROOT/scripts/build.sh" "$ROOT/build-asan" -DMILTOA_SANITIZE=ON
 # Without any platform library: the fallbacks (the program's own clock, no
 # sound) must build, and the rule and window tests pass with them.

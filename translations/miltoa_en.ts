@@ -280,6 +280,14 @@ Lines skipped: %1, files not read: %2</translation>
         <source>このコンピューターの時計</source>
         <translation>this computer&apos;s clock</translation>
     </message>
+    <message>
+        <source>Windows の DWM（画面に出た時刻を DWM が知らせます）</source>
+        <translation>Windows's DWM (it tells when the picture reached the screen)</translation>
+    </message>
+    <message>
+        <source>%1、押した時刻は Windows がマウスの操作を受け取った時刻</source>
+        <translation>%1; a press's time is when Windows received it from the mouse</translation>
+    </message>
 </context>
 <context>
     <name>FalseStartDialog</name>
@@ -637,7 +645,7 @@ For a PDF file, choose &quot;%2&quot; with that button</translation>
     </message>
     <message>
         <source>音の出力装置の形式に対応していません</source>
-        <translation>The sound output device's format is not supported</translation>
+        <translation>The sound output device&apos;s format is not supported</translation>
     </message>
     <message>
         <source>WASAPI（聞こえた時刻をオーディオ クロックが知らせます）</source>
