@@ -88,5 +88,5 @@ touch "$PREFIX/.complete"
 rm -rf "$WORK"
 rmdir "$CACHE/work" 2>/dev/null || true
 elapsed=$(($(date +%s) - start))
-echo "Qt Base for Windows built in $((elapsed / 60)) min $((elapsed % 60)) s: $(du -sh "$PREFIX" | cut -f1)"
+echo "Qt Base for Windows built in $((elapsed / 60)) min $((elapsed % 60)) s: $(du -sh "$PREFIX" | cut -f1)" >&2
 echo "$PREFIX"
