@@ -21,8 +21,15 @@ session and accessibility buses, and a PulseAudio server with a null sink
 (a pipe sink "card" drained by a converter of ours, see
 tests/e2e/sound_monitor.py) and makes it the default sink.
 
+With --wine, the program is the Windows build in that folder, run under wine
+on the same X server (Qt's windows platform) and playing through wine's
+PulseAudio driver into the same sinks: the truth is taken the same way.
+Wine offers no accessibility bus, so the reported times are read from the
+program's results file instead of its table.
+
 usage: timing.py BUILD_DIR [--light N] [--sound N] [--seed S] [--json FILE]
                  [--output null|card] [--pipe-size BYTES] [--card-format s32le|s16le]
+                 [--wine WINDOWS_BUILD_DIR]
 """
 import argparse
 import json
@@ -39,6 +46,7 @@ from Xlib.ext import xtest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
 import driver  # noqa: E402
+import test_windows_wine  # noqa: E402
 from sound_monitor import Monitor, PipeCard, pactl, sink_latencies, stream_latency_probe  # noqa: E402
 
 def scheduled_waits(trace):
@@ -99,25 +107,47 @@ def timer_lateness(trace):
         return []
 
 
-def error_parts(trace, moments):
+def error_parts(trace, moments, offsets):
     """Every trial's error split in two, from the onsets and press stamps the
-    program wrote to its MILTOA_TIMING_TRACE file (one of each a trial, in
-    order) against the truths: (onset error, press error) in ms, program -
-    truth. A trial's error is the press error less the onset error. Empty
-    when the trace does not hold one onset and one press a trial."""
+    program wrote to its MILTOA_TIMING_TRACE file against the truths: (onset
+    error, press error) in ms, program - truth, the truths taken onto the
+    program's clock by the trial's offset (s). A trial's error is the press
+    error less the onset error. A trial ends with its press; its onset is
+    None when the program traced none (it then took the onset later, from
+    its fallback). Empty when the trace does not hold one press a trial."""
     try:
         with open(trace) as f:
             lines = [line.split() for line in f]
     except OSError:
         return {"light": [], "sound": []}
-    onsets = [int(words[1]) / 1e9 for words in lines if words[0] == "onset-ns"]
-    presses = [int(words[1]) / 1e9 for words in lines if words[0] == "press-ns"]
+    traced, onset = [], None
+    for words in lines:
+        if words[0] == "onset-ns":
+            onset = int(words[1]) / 1e9
+        elif words[0] == "press-ns":
+            traced.append((onset, int(words[1]) / 1e9))
+            onset = None
     parts = {"light": [], "sound": []}
-    if len(onsets) != len(moments) or len(presses) != len(moments):
+    if len(traced) != len(moments) or len(offsets) != len(moments):
         return parts
-    for (kind, onset, pressed), program_onset, program_press in zip(moments, onsets, presses):
-        parts[kind].append(((program_onset - onset) * 1000, (program_press - pressed) * 1000))
+    for (kind, onset, pressed), (program_onset, program_press), offset in zip(moments, traced, offsets):
+        onset_error = None if program_onset is None else (program_onset - onset - offset) * 1000
+        parts[kind].append((onset_error, (program_press - pressed - offset) * 1000))
     return parts
+
+
+def program_clock_offset(wine):
+    """The program's clock less the bench's time.monotonic() (s). The Linux
+    program's steady clock is CLOCK_MONOTONIC; under wine, the program's
+    QueryPerformanceCounter is wine's CLOCK_MONOTONIC_RAW, which NTP's slewing
+    moves apart from CLOCK_MONOTONIC (by hundreds of ms since boot): read
+    between two readings of the bench's clock."""
+    if not wine:
+        return 0.0
+    before = time.monotonic()
+    raw = time.clock_gettime(time.CLOCK_MONOTONIC_RAW)
+    after = time.monotonic()
+    return raw - (before + after) / 2
 
 
 def pct(values, p):
@@ -196,11 +226,35 @@ class Screen:
         self.d.sync()
 
 
+def wine_program(windows_build):
+    """The Windows program under wine in a folder of its own, in a wine
+    prefix of the bench's, its results written into the folder's 結果."""
+    test_windows_wine.WINDOWS_BUILD = windows_build
+    prefix = os.path.join(windows_build, "wine-bench")
+    # The prefix and the session's own processes first, so that the
+    # program's start is not timed against them.
+    subprocess.run(test_windows_wine.wine_command(prefix) + ["cmd", "/c", "exit", "0"],
+                   stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
+    subprocess.run(["wineserver", "-w"], env={**os.environ, "WINEPREFIX": prefix}, timeout=60)
+    program = test_windows_wine.WineProgram(prefix)
+    results = os.path.join(program.folder, "結果")
+    os.mkdir(results)
+    with open(program.ini, "wb") as f:
+        f.write(f"[Directory]\r\n結果Dir={test_windows_wine.windows_path(results)}\\\r\n".encode("cp932"))
+    program.results = results
+    return program
+
+
 class Robot:
-    def __init__(self, build, seed):
-        folder = tempfile.mkdtemp(prefix="miltoa-timing-")
-        self.trace = os.path.join(folder, "trace.txt")
-        self.program = driver.Program(folder=folder, env={"MILTOA_TIMING_TRACE": self.trace})
+    def __init__(self, build, seed, windows_build=None):
+        if windows_build:
+            self.program = wine_program(windows_build)
+            self.trace = os.path.join(self.program.folder, "trace.txt")
+        else:
+            folder = tempfile.mkdtemp(prefix="miltoa-timing-")
+            self.trace = os.path.join(folder, "trace.txt")
+            self.program = driver.Program(folder=folder, env={"MILTOA_TIMING_TRACE": self.trace})
+        self.wine = bool(windows_build)
         self.screen = Screen()
         self.rng = random.Random(seed)
         self.trials = {"light": [], "sound": []}
@@ -215,6 +269,7 @@ class Robot:
         self.card_server = None  # tunnel-card: the server holding the card
         self.card_latency = []  # what that server reports for the card (ms)
         self.press_writes = []  # writing each press to the X server (ms)
+        self.clock_offsets = []  # the program's clock less the bench's at every press (s)
 
     def start(self):
         self.title = self.program.start_identified("robot")
@@ -275,6 +330,7 @@ class Robot:
                 pass
             pressed, took = self.screen.press(1)
             self.press_writes.append(took * 1000)
+            self.clock_offsets.append(program_clock_offset(self.wine))
             if kind == "sound":
                 onset = monitor.sample_time(onset_index)
             truths.append((pressed - onset) * 1000)
@@ -297,21 +353,32 @@ class Robot:
         return truths
 
 
+    def reported_times(self):
+        """The last run's five trial times (ms) as the program reported them."""
+        if not self.wine:
+            row = driver.results_table_cells()[-1]
+            return [driver.time_text_ms(t) for t in row[1:6]]
+        runs = len(self.trials["light"]) // 5 + len(self.trials["sound"]) // 5 + 1
+        rows = driver.wait_for(lambda: (lambda r: r if r and len(r) == runs else None)(
+            test_windows_wine.record_rows(self.program.results)), 30, 0.05, "the run in the results file")
+        return [int(t) for t in rows[-1][5:10]]
+
     def collect(self, kind, trials, monitor):
         monitor.listening = kind == "sound"
         runs = (trials + 4) // 5
         for _ in range(runs):
             truths = self.run(kind, monitor)
-            row = driver.results_table_cells()[-1]
-            reported = [driver.time_text_ms(t) for t in row[1:6]]
+            reported = self.reported_times()
             self.trials[kind].extend(zip(reported, truths))
 
     def end(self):
         self.timer_late = timer_lateness(self.trace)
-        self.parts = error_parts(self.trace, self.moments)
+        self.parts = error_parts(self.trace, self.moments, self.clock_offsets)
         self.lateness = {kind: wait_lateness(self.trace, pairs) for kind, pairs in self.since_enter.items()}
         peak = None
         try:
+            if self.wine:  # the process started is wine's, not the program
+                raise OSError
             with open(f"/proc/{self.program.proc.pid}/status") as f:
                 peak = next(int(l.split()[1]) for l in f if l.startswith("VmHWM:")) / 1024
         except OSError:
@@ -351,6 +418,8 @@ def main():
     ap.add_argument("--card-server", help="tunnel-card: the PulseAudio server (unix:PATH) that holds the card")
     ap.add_argument("--pipe-size", type=int, default=16384)
     ap.add_argument("--card-format", choices=("s32le", "s16le"), default="s32le")
+    ap.add_argument("--wine", metavar="WINDOWS_BUILD",
+                    help="the Windows build in this folder, run under wine, instead of BUILD's program")
     ap.add_argument("--monitor-latency-frames", type=int,
                     help="null outputs: the latency the monitor's recording asks for (default 2 ms)")
     args = ap.parse_args()
@@ -374,7 +443,7 @@ def main():
     # The program and its help come from the build folder given, never
     # from the tests' default one.
     driver.BUILD = os.path.abspath(args.build)
-    robot = Robot(driver.BUILD, args.seed)
+    robot = Robot(driver.BUILD, args.seed, os.path.abspath(args.wine) if args.wine else None)
     if args.output == "tunnel-card":
         robot.card_server = args.card_server
     # What a libpulse stream is told about the default sink, before the
@@ -440,8 +509,18 @@ def main():
     for kind in ("light", "sound"):
         parts = robot.parts[kind]
         if parts:
+            # An onset the program did not trace (taken from its fallback
+            # afterwards) is what is left of the trial's error: press error
+            # less the error, the latter in whole milliseconds.
+            derived = sum(o is None for o, _ in parts)
+            parts = [(p - (rep - truth) if o is None else o, p)
+                     for (rep, truth), (o, p) in zip(robot.trials[kind], parts)]
             onset_errors = [o for o, _ in parts]
             press_errors = [p for _, p in parts]
+            if derived:
+                print(f"{kind:5s}: the program traced no onset in {derived} of {len(parts)} trials: their onset part "
+                      f"below is the press part less the reported error (with the report's rounding)")
+                result[kind]["onsets_derived"] = derived
             result[kind]["onset_error_mean_ms"] = statistics.mean(onset_errors)
             result[kind]["press_error_mean_ms"] = statistics.mean(press_errors)
             # Every trial: reported, true, and the parts, for a look at single trials.

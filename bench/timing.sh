@@ -13,7 +13,10 @@
 #                        its tunnel does (not part of the default set)
 # The sound cards' truth is the bench's converter taking the frames out of
 # the pipe sink's FIFO at 48,000 frames a second (tests/e2e/sound_monitor.py).
-#   bench/timing.sh [--light N] [TRIALS_PER_KIND] [BUILD_DIR] [OUTPUT...]
+#   bench/timing.sh [--wine] [--light N] [TRIALS_PER_KIND] [BUILD_DIR] [OUTPUT...]
+# --wine: the Windows build (scripts/build_windows.sh into BUILD_DIR, default
+# build-windows/) under wine on the same servers, its sound through wine's
+# PulseAudio driver; without OUTPUTs, the null sink and the ~25 ms card.
 # TRIALS_PER_KIND (default 100) is the number of sound trials per bench run,
 # and of light trials on the null sinks unless --light gives another number
 # (--light 0: sound only). The sound cards run sound trials only. Without
@@ -21,15 +24,30 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 LIGHT=""
+WINE=""
+if [ "${1:-}" = "--wine" ]; then
+  WINE=1
+  shift
+fi
 if [ "${1:-}" = "--light" ]; then
   LIGHT="$2"
   shift 2
 fi
 TRIALS="${1:-100}"
-BUILD="${2:-$ROOT/build-bench}"
+if [ -n "$WINE" ]; then
+  BUILD="${2:-$ROOT/build-windows}"
+else
+  BUILD="${2:-$ROOT/build-bench}"
+fi
 shift 2 || shift $#
 OUTPUTS=("$@")
-[ ${#OUTPUTS[@]} -eq 0 ] && OUTPUTS=(pulseaudio-null pipewire-null pulseaudio-card-25 pulseaudio-card-110)
+if [ ${#OUTPUTS[@]} -eq 0 ]; then
+  if [ -n "$WINE" ]; then
+    OUTPUTS=(pulseaudio-null pulseaudio-card-25)
+  else
+    OUTPUTS=(pulseaudio-null pipewire-null pulseaudio-card-25 pulseaudio-card-110)
+  fi
+fi
 LIGHT="${LIGHT:-$TRIALS}"
 for output in "${OUTPUTS[@]}"; do
   case "$output" in
@@ -42,7 +60,16 @@ for output in "${OUTPUTS[@]}"; do
   esac
 done
 "$ROOT/scripts/setup.sh"
-"$ROOT/scripts/build.sh" "$BUILD"
+if [ -n "$WINE" ]; then
+  "$ROOT/scripts/build_windows.sh" "$BUILD"
+  # The program under wine is the Windows one; the bench reads its records.
+  PROGRAM=(--wine "$BUILD")
+  NAME=wine-
+else
+  "$ROOT/scripts/build.sh" "$BUILD"
+  PROGRAM=()
+  NAME=""
+fi
 # shellcheck source=../scripts/services.sh
 source "$ROOT/scripts/services.sh"
 # The tunnel's far end: a PulseAudio server in a runtime folder of its own
@@ -78,6 +105,7 @@ for output in "${OUTPUTS[@]}"; do
     pulseaudio-card-110) title="pulseaudio card ~110 ms"; args=(--light 0 --output card --pipe-size 65536) ;;
     pipewire-tunnel-card) title="pipewire tunnel to a pulseaudio card ~25 ms"; args=(--light 0) ;;
   esac
+  [ -n "$WINE" ] && title="wine: $title"
   stop_card_pulse
   stop_sound
   start_sound "$server"
@@ -87,13 +115,13 @@ for output in "${OUTPUTS[@]}"; do
   fi
   for run in 1 2; do
     echo "== $title, bench run $run"
-    if ! /usr/bin/python3 "$ROOT/bench/timing.py" "$BUILD" "${args[@]}" --sound "$TRIALS" \
-      --seed "$run" --json "$SERVICES_DIR/$output-run$run.json" 2>"$SERVICES_DIR/$output-run$run.log"; then
-      tail -n 20 "$SERVICES_DIR/$output-run$run.log" >&2
+    if ! /usr/bin/python3 "$ROOT/bench/timing.py" "$BUILD" "${PROGRAM[@]}" "${args[@]}" --sound "$TRIALS" \
+      --seed "$run" --json "$SERVICES_DIR/$NAME$output-run$run.json" 2>"$SERVICES_DIR/$NAME$output-run$run.log"; then
+      tail -n 20 "$SERVICES_DIR/$NAME$output-run$run.log" >&2
       exit 1
     fi
   done
-  /usr/bin/python3 - "$title" "$SERVICES_DIR/$output-run1.json" "$SERVICES_DIR/$output-run2.json" <<'PY'
+  /usr/bin/python3 - "$title" "$SERVICES_DIR/$NAME$output-run1.json" "$SERVICES_DIR/$NAME$output-run2.json" <<'PY'
 import json, sys
 title = sys.argv[1]
 runs = [json.load(open(f)) for f in sys.argv[2:]]
@@ -105,6 +133,9 @@ for kind in ("light", "sound"):
         k = r[kind]
         print(f"{title} {kind} run {n}: {k['trials']} trials, bias {k['bias_ms']:+.2f} ms, SD {k['sd_ms']:.2f}, "
               f"min {k['min_ms']:+.2f}, max {k['max_ms']:+.2f}, p99 {k['p99_ms']:+.2f}")
+        if "onset_error_mean_ms" in k:
+            print(f"{title} {kind} run {n}: error's parts (program - truth): onset {k['onset_error_mean_ms']:+.2f} ms, "
+                  f"press stamp {k['press_error_mean_ms']:+.2f} ms")
     a, b = (r[kind]["bias_ms"] for r in runs)
     d = abs(a - b)
     verdict = "agree" if d <= 0.5 else "DISAGREE (the machine was not quiet, or the error is not steady: see SD)"
