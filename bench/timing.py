@@ -112,21 +112,28 @@ def error_parts(trace, moments, offsets):
     program wrote to its MILTOA_TIMING_TRACE file against the truths: (onset
     error, press error) in ms, program - truth, the truths taken onto the
     program's clock by the trial's offset (s). A trial's error is the press
-    error less the onset error. A trial ends with its press; its onset is
-    None when the program traced none (it then took the onset later, from
-    its fallback). Empty when the trace does not hold one press a trial."""
+    error less the onset error. With fewer onsets than presses, a trial ends
+    with its press and its onset is None when the program traced none (it
+    took the onset later, from its fallback). Empty when the trace does not
+    hold one press a trial."""
     try:
         with open(trace) as f:
             lines = [line.split() for line in f]
     except OSError:
         return {"light": [], "sound": []}
-    traced, onset = [], None
-    for words in lines:
-        if words[0] == "onset-ns":
-            onset = int(words[1]) / 1e9
-        elif words[0] == "press-ns":
-            traced.append((onset, int(words[1]) / 1e9))
-            onset = None
+    onsets = [int(words[1]) / 1e9 for words in lines if words[0] == "onset-ns"]
+    presses = [int(words[1]) / 1e9 for words in lines if words[0] == "press-ns"]
+    if len(onsets) == len(presses):
+        # One of each a trial (an onset may be traced after its press).
+        traced = list(zip(onsets, presses))
+    else:
+        traced, onset = [], None
+        for words in lines:
+            if words[0] == "onset-ns":
+                onset = int(words[1]) / 1e9
+            elif words[0] == "press-ns":
+                traced.append((onset, int(words[1]) / 1e9))
+                onset = None
     parts = {"light": [], "sound": []}
     if len(traced) != len(moments) or len(offsets) != len(moments):
         return parts
@@ -531,6 +538,13 @@ def main():
                   f"SD {statistics.stdev(onset_errors) if len(parts) > 1 else 0:.2f}), press stamp mean "
                   f"{statistics.mean(press_errors):+.2f} ms (median {statistics.median(press_errors):+.2f}, "
                   f"SD {statistics.stdev(press_errors) if len(parts) > 1 else 0:.2f})")
+            r = result[kind]
+            if abs(r["bias_ms"]) > 1 or r["sd_ms"] > 1:
+                over = [f"{name} {value:+.2f} ms" for name, value in
+                        (("onset", statistics.mean(onset_errors)), ("press stamp", statistics.mean(press_errors)))
+                        if abs(value) > 1]
+                print(f"{kind:5s}: misses |bias| <= 1 ms and SD <= 1 ms (bias {r['bias_ms']:+.2f} ms, SD "
+                      f"{r['sd_ms']:.2f}); the parts over 1 ms: {', '.join(over) or 'none alone'}")
     if robot.polls:
         print(f"pixel poll that saw the tiger: median {statistics.median(robot.polls):.3f} ms, "
               f"max {max(robot.polls):.3f}")
