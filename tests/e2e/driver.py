@@ -206,6 +206,27 @@ class Program:
         close_window("光の刺激", timeout=20)
         return self.wait_window("ミルトア")
 
+    def play_run(self, title, command_y, name, stimulus_timeout=15.0):
+        """Starts the run at the title menu's command and answers its five
+        trials, each some 0.6 s after its stimulus is out (well after the bird
+        call's 277 ms, so that the call and the response sound are two bursts);
+        the title window once the run is done."""
+        self.click(title, 160, command_y)
+        window = self.wait_window(name)
+        wait_for(lambda: window_geometry(window)[2] > 1000, what="the trial window maximised")
+        time.sleep(0.5)
+        x, y, w, h = window_geometry(window)
+        self.click(window, w // 2, h - 63 - 32 if name == "光の刺激" else h - 53 - 32)
+        for _ in range(5):
+            self.next_stimulus(timeout=stimulus_timeout)
+            time.sleep(0.6)
+            self.click(window, w // 2, h // 2, button=3 if name == "光の刺激" else 1)
+            result = self.wait_window("反応した秒数")
+            time.sleep(0.2)
+            self.click(result, 56 + 37, 88 + 12)
+            wait_for(lambda: not find_windows("反応した秒数"), what="the result window closed")
+        return self.wait_window("ミルトア")
+
     def wait_window(self, name, timeout=15.0):
         return wait_for(lambda: (find_windows(name) or [None])[0], timeout, what=f"window {name}")
 

@@ -27,37 +27,18 @@ class Runs(unittest.TestCase):
     def tearDown(self):
         self.program.remove()
 
-    def run_trials(self, title, command_y, name):
-        p = self.program
-        p.click(title, 160, command_y)
-        window = p.wait_window(name)
-        wait_for(lambda: window_geometry(window)[2] > 1000, what="the trial window maximised")
-        x, y, w, h = window_geometry(window)
-        p.click(window, w // 2, h - 63 - 32 if name == "光の刺激" else h - 53 - 32)
-        for _ in range(5):
-            # Well after the bird call (277 ms), so that the call and the response
-            # sound are two bursts for the recording below.
-            p.next_stimulus()
-            time.sleep(0.6)
-            p.click(window, w // 2, h // 2, button=3 if name == "光の刺激" else 1)
-            result = p.wait_window("反応した秒数")
-            time.sleep(0.1)
-            p.click(result, 56 + 37, 88 + 12)
-            wait_for(lambda: not find_windows("反応した秒数"), what="the result window closed")
-        p.wait_window("ミルトア")
-
     def test_light_then_sound_run(self):
         p = self.program
         title = p.start_identified()
 
-        self.run_trials(title, 26, "光の刺激")
+        p.play_run(title, 26, "光の刺激")
         recorded = os.path.join(p.folder, "recorded.raw")
         with open(recorded, "wb") as out:
             recording = subprocess.Popen(
                 ["parec", "-d", "out.monitor", "--raw", "--format=s16le", "--rate=48000", "--channels=1",
                  "--latency-msec=20"], stdout=out)
             try:
-                self.run_trials(title, 74, "音の刺激")
+                p.play_run(title, 74, "音の刺激")
             finally:
                 recording.terminate()
                 recording.wait()

@@ -22,7 +22,7 @@ import unittest
 from Xlib import X, display
 
 sys.path.insert(0, os.path.dirname(__file__))
-from driver import (Program, close_window, find_windows, overview_rows, wait_for, window_geometry,  # noqa: E402
+from driver import (Program, close_window, find_windows, overview_rows, wait_for,  # noqa: E402
                     xdotool)
 
 WINDOWS_BUILD = os.environ.get("MILTOA_WINDOWS_BUILD", "")
@@ -144,25 +144,6 @@ class WineProgram(Program):
                 raise AssertionError(f"the program ended with {status}: {f.read()}")
 
 
-def run_trials(p, title, command_y, name):
-    """Five trials of a run, each answered some 0.6 s after its stimulus is out."""
-    p.click(title, 160, command_y)
-    window = p.wait_window(name)
-    wait_for(lambda: window_geometry(window)[2] > 1000, what="the trial window maximised")
-    time.sleep(0.5)
-    x, y, w, h = window_geometry(window)
-    p.click(window, w // 2, h - 63 - 32 if name == "光の刺激" else h - 53 - 32)
-    for _ in range(5):
-        p.next_stimulus(timeout=30)
-        time.sleep(0.6)
-        p.click(window, w // 2, h // 2, button=3 if name == "光の刺激" else 1)
-        result = p.wait_window("反応した秒数")
-        time.sleep(0.2)
-        p.click(result, 56 + 37, 88 + 12)
-        wait_for(lambda: not find_windows("反応した秒数"), what="the result window closed")
-    return p.wait_window("ミルトア")
-
-
 def sound_bursts(audio):
     """Where each burst of sound begins in 48 kHz mono samples (s), bursts
     apart by 150 ms of quiet."""
@@ -226,7 +207,7 @@ class WindowsUnderWine(unittest.TestCase):
         title = p.wait_window("ミルトア")
         time.sleep(0.5)
 
-        title = run_trials(p, title, 26, "光の刺激")
+        title = p.play_run(title, 26, "光の刺激", stimulus_timeout=30)
         p.wait_window("反応結果 : 氏名　【佐藤花子】")
         recorded = os.path.join(p.folder, "recorded.raw")
         with open(recorded, "wb") as out:
@@ -234,7 +215,7 @@ class WindowsUnderWine(unittest.TestCase):
                 ["parec", "-d", "out.monitor", "--raw", "--format=s16le", "--rate=48000", "--channels=1",
                  "--latency-msec=20"], stdout=out)
             try:
-                title = run_trials(p, title, 74, "音の刺激")
+                title = p.play_run(title, 74, "音の刺激", stimulus_timeout=30)
             finally:
                 recording.terminate()
                 recording.wait()
