@@ -1,10 +1,9 @@
 #include "DetachedRecordStorage.h"
 
+#include "app/AppendTurn.h"
 #include "rules/FileRecordStorage.h"
 
 #include <QDataStream>
-#include <QDeadlineTimer>
-#include <QFile>
 #include <QIODevice>
 
 #include <cerrno>
@@ -12,7 +11,6 @@
 #include <mutex>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -67,45 +65,9 @@ bool ReceiveMessage(int fd, QByteArray &message)
     return ReceiveAll(fd, message.data(), size_t(length));
 }
 
-// Whether another helper's append is under way: an append holds the turn
-// alone, every other call waits for it. A helper that waited in vain once
-// (an append on a share that hangs for good) waits no more.
-class Turn
+[[noreturn]] void Serve(int fd, const QString &turnLock)
 {
-public:
-    explicit Turn(const QByteArray &path)
-        : m_fd(::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
-    {
-    }
-    void take(bool alone)
-    {
-        if (m_fd < 0 || m_gaveUp)
-            return;
-        for (QDeadlineTimer deadline(TurnWaitMs);
-             ::flock(m_fd, (alone ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0;) {
-            if (deadline.hasExpired()) {
-                m_gaveUp = true;
-                return;
-            }
-            ::usleep(20000);
-        }
-    }
-    void give() const
-    {
-        if (m_fd >= 0)
-            ::flock(m_fd, LOCK_UN);
-    }
-
-private:
-    // Longer than a share's own time limit on a call, which fails it.
-    static constexpr int TurnWaitMs = 120000;
-    int m_fd;
-    bool m_gaveUp = false;
-};
-
-[[noreturn]] void Serve(int fd, const QByteArray &turnLock)
-{
-    Turn turn(turnLock);
+    AppendTurn turn(turnLock);
     FileRecordStorage files;
     QByteArray message;
     while (ReceiveMessage(fd, message)) {
@@ -135,7 +97,6 @@ struct DetachedRecordStorage::Helper {
 DetachedRecordStorage::DetachedRecordStorage(const QString &turnLock)
     : m_helper(std::make_unique<Helper>())
 {
-    const QByteArray lockPath = QFile::encodeName(turnLock);
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         return; // every call then fails as a disk that cannot be reached
@@ -155,7 +116,7 @@ DetachedRecordStorage::DetachedRecordStorage(const QString &turnLock)
             ::dup2(quiet, standard);
         ::dup2(ends[1], 3);
         ::close_range(4, ~0U, 0);
-        Serve(3, lockPath);
+        Serve(3, turnLock);
     }
     ::close(ends[1]);
     if (helper < 0) {

@@ -16,4 +16,4 @@ QString InstanceFolder()
     return folder.isEmpty() ? QDir::tempPath() : folder;
 }
 
-void AllowToComeToFront(qint64) {}
+void AllowToComeToFront(const QLocalSocket &) {}

@@ -1,6 +1,7 @@
 #include "InstancePlatform.h"
 
 #include <QDir>
+#include <QLocalSocket>
 
 #include <windows.h>
 
@@ -52,7 +53,10 @@ QString InstanceFolder()
     return QDir::tempPath();
 }
 
-void AllowToComeToFront(qint64 processId)
+void AllowToComeToFront(const QLocalSocket &connected)
 {
-    ::AllowSetForegroundWindow(DWORD(processId));
+    // The socket is the pipe's client end, whose server is the running copy.
+    ULONG running = 0;
+    if (::GetNamedPipeServerProcessId(reinterpret_cast<HANDLE>(connected.socketDescriptor()), &running))
+        ::AllowSetForegroundWindow(DWORD(running));
 }

@@ -72,19 +72,11 @@ bool SingleInstance::becomeFirst()
         = m_name + u'-'
         + QString::fromLatin1(
               QCryptographicHash::hash(lockPath.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
-    m_lock = std::make_unique<QLockFile>(lockPath);
-    // A lock whose process is gone is taken over at once.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0)) {
+    m_lock = std::make_unique<ProcessLock>(lockPath);
+    if (m_lock->tryTake(ProcessLock::Kind::Alone)) {
         m_listening = m_server.listen(m_serverName);
         return true;
     }
-    // The running copy may come to the front when asked (Windows lets it
-    // only with this start's leave, given to its process id).
-    qint64 running = 0;
-    QString host, application;
-    if (m_lock->getLockInfo(&running, &host, &application))
-        AllowToComeToFront(running);
     // The running copy listens right after it takes the lock; a start in the
     // same instant tries a little longer before it gives up on it.
     QLocalSocket socket;
@@ -93,6 +85,9 @@ bool SingleInstance::becomeFirst()
     for (int attempt = 0; attempt < 5; ++attempt) {
         socket.connectToServer();
         if (socket.waitForConnected(200)) {
+            // The running copy may come to the front when asked (Windows
+            // lets it only with this start's leave).
+            AllowToComeToFront(socket);
             QByteArray request = RaiseRequest;
             if (const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN"); !token.isEmpty())
                 request += TokenLine + token + '\n';
@@ -119,6 +114,5 @@ void SingleInstance::giveUp()
 {
     m_server.close();
     m_listening = false;
-    if (m_lock)
-        m_lock->unlock();
+    m_lock.reset();
 }

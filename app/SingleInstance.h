@@ -1,5 +1,6 @@
 #pragma once
-// One running copy per user: a lock file says a copy runs, and a local
+// One running copy per user: a lock on a file says a copy runs (a
+// ProcessLock, which a killed copy leaves behind free), and a local
 // socket in the abstract namespace (on Windows a named pipe) carries a later
 // start's request to come to the front, with the activation token its
 // launcher gave it (a Wayland compositor lets a window come to the front
@@ -10,8 +11,9 @@
 // refuse a start: the running copy says it came to the front, and a later
 // start that hears nothing runs on its own.
 
+#include "app/ProcessLock.h"
+
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 
 #include <memory>
@@ -46,7 +48,7 @@ signals:
 private:
     QString m_name;
     QString m_serverName;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<ProcessLock> m_lock;
     QLocalServer m_server;
     bool m_listening = false;
 };

@@ -6,6 +6,7 @@
 #include "app/SingleInstance.h"
 #include "app/TitleWindow.h"
 #include "common/DisplayTiming.h"
+#include "common/FontWarmUp.h"
 #include "common/HeldMessageBoxes.h"
 #include "common/MessageBoxes.h"
 #include "common/SoundOutput.h"
@@ -44,11 +45,14 @@ int main(int argc, char **argv)
     QtMessageBoxes shownBoxes;
     HeldMessageBoxes messages(shownBoxes);
     MiltoaApplication app(argc, argv, messages);
+    const UiLanguage language = PrepareUi(DesktopLanguages(QLocale::system()));
+    // The font setup runs beside the rest of the start, the first window's
+    // text needs it.
+    const FontWarmUp fonts({QApplication::font()}, QStringLiteral("学年４桁番号氏名"));
     SingleInstance instance(InstanceName());
     if (!instance.becomeFirst())
         return 0;
 
-    const UiLanguage language = PrepareUi(DesktopLanguages(QLocale::system()));
     // One for the whole session: it holds the connection to the display
     // server, which every trial window stamps its presses and shows its
     // stimulus through.

@@ -3,6 +3,7 @@
 // user wait for each other's appends.
 
 #include "app/DetachedRecordStorage.h"
+#include "app/ProcessLock.h"
 #include "rules/FileRecordStorage.h"
 
 #include <QDateTime>
@@ -17,6 +18,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <future>
 #include <memory>
 
@@ -24,6 +26,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -68,6 +71,68 @@ TEST(DetachedRecordStorage, EachCallAnswersAsTheFilesDo)
     EXPECT_EQ(files.size(lock, size), ENOENT);
 }
 
+// A lock is alone or shared, and free again as soon as its holder gives it
+// or its file is closed, which the system does for a process that ends
+// however it ends: no lock of a killed copy is ever left to judge stale.
+TEST(ProcessLock, AloneExcludesOthersAndEndsWithItsHolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("lock"));
+    using Kind = ProcessLock::Kind;
+    const struct {
+        Kind held, asked;
+        bool taken;
+    } cases[] = {
+        {Kind::Alone, Kind::Alone, false},
+        {Kind::Alone, Kind::Shared, false},
+        {Kind::Shared, Kind::Alone, false},
+        {Kind::Shared, Kind::Shared, true},
+    };
+    for (const auto &c : cases) {
+        const QString label = QStringLiteral("held %1, asked %2").arg(int(c.held)).arg(int(c.asked));
+        ProcessLock asking(path);
+        {
+            ProcessLock holder(path);
+            ASSERT_TRUE(holder.tryTake(c.held)) << qPrintable(label);
+            EXPECT_EQ(asking.tryTake(c.asked), c.taken) << qPrintable(label);
+            asking.give();
+            holder.give();
+            EXPECT_TRUE(asking.tryTake(c.asked)) << qPrintable(label);
+            asking.give();
+            ASSERT_TRUE(holder.tryTake(c.held)) << qPrintable(label);
+        }
+        EXPECT_TRUE(asking.tryTake(Kind::Alone)) << qPrintable(label); // its file closed
+    }
+    ProcessLock nowhere(dir.filePath(QStringLiteral("gone/lock")));
+    EXPECT_FALSE(nowhere.isOpen());
+    EXPECT_FALSE(nowhere.tryTake(Kind::Shared));
+#ifndef Q_OS_WIN
+    // A process that takes the lock and is killed.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ProcessLock held(path);
+        const char taken = held.tryTake(Kind::Alone) ? 'y' : 'n';
+        [[maybe_unused]] const ssize_t n = ::write(ready[1], &taken, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ASSERT_GT(holder, 0);
+    char taken = 0;
+    ASSERT_EQ(::read(ready[0], &taken, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(taken, 'y');
+    ProcessLock later(path);
+    EXPECT_FALSE(later.tryTake(Kind::Shared));
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(later.tryTake(Kind::Alone));
+#endif
+}
+
 // The helper's turn is a flock and its hang a FIFO, which Windows lacks
 // (there the calls take turns with LockFileEx on the delivery's thread).
 #ifndef Q_OS_WIN
@@ -93,15 +158,15 @@ TEST(DetachedRecordStorage, AnotherHelpersAppendIsWaitedFor)
     });
     // The earlier helper is in its append (opening the FIFO) once it holds
     // the turn alone.
-    const int probe = ::open(QFile::encodeName(turn).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(probe, 0);
-    QDeadlineTimer deadline(30000);
-    while (::flock(probe, LOCK_SH | LOCK_NB) == 0 && !deadline.hasExpired()) {
-        ::flock(probe, LOCK_UN);
-        QThread::msleep(10);
+    {
+        ProcessLock probe(turn);
+        QDeadlineTimer deadline(30000);
+        while (probe.tryTake(ProcessLock::Kind::Shared) && !deadline.hasExpired()) {
+            probe.give();
+            QThread::msleep(10);
+        }
+        ASSERT_FALSE(deadline.hasExpired());
     }
-    ::close(probe);
-    ASSERT_FALSE(deadline.hasExpired());
     std::future<int> waiting = std::async(std::launch::async, [&] { return later.folderState(dir.path()); });
     EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
     const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY);

@@ -4,6 +4,7 @@
 #include "app/AboutDialog.h"
 #include "app/HelpOpener.h"
 #include "app/HelpWindow.h"
+#include "app/ProcessLock.h"
 #include "app/SingleInstance.h"
 #include "app/TitleWindow.h"
 #include "common/CommandLabel.h"
@@ -45,7 +46,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLockFile>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -994,8 +994,8 @@ TEST(SingleInstance, ARunningCopyThatCannotBeReachedDoesNotStopTheStart)
 {
     // A copy holds the lock but never listens, as when its socket failed.
     const QString name = QStringLiteral("miltoa-test-%1").arg(QCoreApplication::applicationPid());
-    QLockFile held(InstanceFilePath(name + QStringLiteral(".lock")));
-    ASSERT_TRUE(held.tryLock(0));
+    ProcessLock held(InstanceFilePath(name + QStringLiteral(".lock")));
+    ASSERT_TRUE(held.tryTake(ProcessLock::Kind::Alone));
     SingleInstance later(name);
     EXPECT_TRUE(later.becomeFirst());
     EXPECT_FALSE(later.listening());
