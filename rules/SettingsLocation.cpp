@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSysInfo>
 
@@ -21,8 +20,10 @@ bool IsReservedOnWindows(const QString &name)
 {
     // Device names, also with an extension ("CON.local").
     const QString stem = name.section(u'.', 0, 0).toUpper();
-    static const QRegularExpression devices(QStringLiteral("^(CON|PRN|AUX|NUL|COM[0-9]|LPT[0-9])$"));
-    return devices.match(stem).hasMatch();
+    if (stem == u"CON" || stem == u"PRN" || stem == u"AUX" || stem == u"NUL")
+        return true;
+    return stem.size() == 4 && (stem.startsWith(u"COM") || stem.startsWith(u"LPT")) && stem[3] >= u'0'
+        && stem[3] <= u'9';
 }
 
 } // namespace

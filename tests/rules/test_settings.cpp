@@ -356,6 +356,10 @@ TEST(SettingsLocation, TheComputersFolderIsOneSafeNameWhateverTheHostName)
         {QStringLiteral("CON"), QStringLiteral("_CON")},
         {QStringLiteral("lpt1.local"), QStringLiteral("_lpt1.local")},
         {QStringLiteral("CONSOLE"), QStringLiteral("CONSOLE")},
+        {QStringLiteral("nul"), QStringLiteral("_nul")},
+        {QStringLiteral("com9"), QStringLiteral("_com9")},
+        {QStringLiteral("COM10"), QStringLiteral("COM10")},
+        {QStringLiteral("LPTx"), QStringLiteral("LPTx")},
         {QString(), QStringLiteral("computer")},
         {QString(300, u'x'), QString(64, u'x')},
     };
