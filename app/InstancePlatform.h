@@ -4,16 +4,9 @@
 
 #include <QString>
 
-class QLocalSocket;
-
 // The user this copy runs as, fit to be part of a file's and a socket's name:
 // the same for every start by that user, another for every other user (a
 // Windows pipe's name is the whole machine's).
 QString InstanceUser();
 // The user's own folder for the lock files.
 QString InstanceFolder();
-// Lets the running copy, at the other end of the connected socket, bring
-// its window to the front, which it then does itself: Windows lets a program
-// come to the front only when the program the user just started allows it.
-// Elsewhere nothing.
-void AllowToComeToFront(const QLocalSocket &connected);

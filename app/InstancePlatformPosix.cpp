@@ -15,5 +15,3 @@ QString InstanceFolder()
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     return folder.isEmpty() ? QDir::tempPath() : folder;
 }
-
-void AllowToComeToFront(const QLocalSocket &) {}

@@ -1,7 +1,6 @@
 #include "InstancePlatform.h"
 
 #include <QDir>
-#include <QLocalSocket>
 
 #include <windows.h>
 
@@ -51,12 +50,4 @@ QString InstanceFolder()
     // The user's own temporary folder (Qt's runtime folder there is the
     // home folder, which the user sees).
     return QDir::tempPath();
-}
-
-void AllowToComeToFront(const QLocalSocket &connected)
-{
-    // The socket is the pipe's client end, whose server is the running copy.
-    ULONG running = 0;
-    if (::GetNamedPipeServerProcessId(reinterpret_cast<HANDLE>(connected.socketDescriptor()), &running))
-        ::AllowSetForegroundWindow(DWORD(running));
 }

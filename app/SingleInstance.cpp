@@ -1,11 +1,10 @@
 #include "SingleInstance.h"
 
+#include "app/InstanceChannel.h"
 #include "app/InstancePlatform.h"
 
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalSocket>
 #include <QThread>
 
 #include <algorithm>
@@ -47,20 +46,12 @@ QString InstanceFilePath(const QString &fileName)
 SingleInstance::SingleInstance(const QString &name, QObject *parent)
     : QObject(parent)
     , m_name(name)
+    , m_server([this](const QByteArray &request) {
+        if (request.contains(RaiseRequest))
+            emit raiseRequested(ActivationToken(request));
+        return QByteArray(RaisedAnswer);
+    })
 {
-    m_server.setSocketOptions(QLocalServer::AbstractNamespaceOption);
-    connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = m_server.nextPendingConnection()) {
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                const QByteArray request = socket->readAll();
-                if (request.contains(RaiseRequest))
-                    emit raiseRequested(ActivationToken(request));
-                socket->write(RaisedAnswer);
-                socket->disconnectFromServer();
-            });
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        }
-    });
 }
 
 SingleInstance::~SingleInstance() = default;
@@ -79,29 +70,15 @@ bool SingleInstance::becomeFirst()
     }
     // The running copy listens right after it takes the lock; a start in the
     // same instant tries a little longer before it gives up on it.
-    QLocalSocket socket;
-    socket.setServerName(m_serverName);
-    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    QByteArray request = RaiseRequest;
+    if (const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN"); !token.isEmpty())
+        request += TokenLine + token + '\n';
     for (int attempt = 0; attempt < 5; ++attempt) {
-        socket.connectToServer();
-        if (socket.waitForConnected(200)) {
-            // The running copy may come to the front when asked (Windows
-            // lets it only with this start's leave).
-            AllowToComeToFront(socket);
-            QByteArray request = RaiseRequest;
-            if (const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN"); !token.isEmpty())
-                request += TokenLine + token + '\n';
-            socket.write(request);
-            socket.waitForBytesWritten(500);
-            QByteArray answer;
-            const QDeadlineTimer deadline(AnswerMs);
-            while (!answer.contains(RaisedAnswer) && socket.waitForReadyRead(int(deadline.remainingTime())))
-                answer += socket.readAll();
-            if (answer.contains(RaisedAnswer))
+        if (const std::optional<QByteArray> answer = AskRunningCopy(m_serverName, request, AnswerMs)) {
+            if (answer->contains(RaisedAnswer))
                 return false;
             break; // reached, but silent
         }
-        socket.abort();
         QThread::msleep(100);
     }
     // A running copy that cannot be reached or does not answer cannot be

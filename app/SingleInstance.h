@@ -11,9 +11,9 @@
 // refuse a start: the running copy says it came to the front, and a later
 // start that hears nothing runs on its own.
 
+#include "app/InstanceChannel.h"
 #include "app/ProcessLock.h"
 
-#include <QLocalServer>
 #include <QObject>
 
 #include <memory>
@@ -49,7 +49,7 @@ private:
     QString m_name;
     QString m_serverName;
     std::unique_ptr<ProcessLock> m_lock;
-    QLocalServer m_server;
+    InstanceServer m_server;
     bool m_listening = false;
 };
 
