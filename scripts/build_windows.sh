@@ -25,6 +25,8 @@ EMULATOR="$ROOT/scripts/wine_run.sh;--prefix=$BUILD/wine;--path=$QT/bin"
 for dir in "${RUNTIME_DIRS[@]}"; do
   EMULATOR="$EMULATOR;--path=$dir"
 done
+# CTest's test programs: a start that wine itself failed is made again.
+EMULATOR="$EMULATOR;--retry-silent-start"
 
 start=$(date +%s)
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \

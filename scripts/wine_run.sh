@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program of the cross build under wine, as CMake's
 # CROSSCOMPILING_EMULATOR (the build's test discovery and CTest):
-#   wine_run.sh --prefix=WINEPREFIX [--path=DIR]... PROGRAM.exe [ARGUMENT...]
+#   wine_run.sh --prefix=WINEPREFIX [--path=DIR]... [--retry-silent-start] PROGRAM.exe [ARGUMENT...]
 # The wine prefix is made once (wine's, IPA and Liberation fonts in its
 # C:\windows\Fonts, which is also the offscreen platform's font folder);
 # every DIR is put on WINEPATH so that the program finds Qt's and MinGW's
@@ -19,10 +19,12 @@ set -euo pipefail
 
 prefix=""
 paths=()
+retry_silent=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --prefix=*) prefix="${1#--prefix=}" ;;
     --path=*) paths+=("${1#--path=}") ;;
+    --retry-silent-start) retry_silent=1 ;;
     *) break ;;
   esac
   shift
@@ -70,34 +72,51 @@ export WINEQT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 export WINEQT_QPA_FONTDIR="$(windows_path "$fonts")"
 output="$(mktemp -d "${TMPDIR:-/tmp}/wine-run.XXXXXX")"
 trap 'rm -rf "$output"' EXIT
-"$WINE" "$@" </dev/null >"$output/out" 2>"$output/err" &
-program=$!
-tail -s 0.05 -n +1 -f --pid="$program" "$output/out" &
-tail -s 0.05 -n +1 -f --pid="$program" "$output/err" >&2 &
 # A test program whose threads are still running at its end (the window
 # tests' folder calls, which nothing waits for) sometimes does not end
 # under wine after printing its result: ended LINGER_S after that line,
 # with the status the line gives, and said so.
 LINGER_S=10
 result='^\[  (PASSED|FAILED)  \] [0-9]+ tests?'
-seen=""
-while kill -0 "$program" 2>/dev/null; do
-  if [ -z "$seen" ] && grep -qE "$result" "$output/out"; then
-    seen=$SECONDS
-  fi
-  if [ -n "$seen" ] && [ $((SECONDS - seen)) -ge "$LINGER_S" ]; then
-    kill -KILL "$program" 2>/dev/null || true
-    wait "$program" 2>/dev/null || true
-    wait
-    echo "wine_run.sh: $1 printed its result and had not ended ${LINGER_S} s later; ended it" >&2
-    if grep -q '^\[  FAILED  \]' "$output/out"; then
-      exit 1
+run_once() {
+  : >"$output/out"
+  : >"$output/err"
+  "$WINE" "$@" </dev/null >"$output/out" 2>"$output/err" &
+  local program=$!
+  tail -s 0.05 -n +1 -f --pid="$program" "$output/out" &
+  tail -s 0.05 -n +1 -f --pid="$program" "$output/err" >&2 &
+  local seen=""
+  while kill -0 "$program" 2>/dev/null; do
+    if [ -z "$seen" ] && grep -qE "$result" "$output/out"; then
+      seen=$SECONDS
     fi
-    exit 0
-  fi
-  sleep 0.2
-done
+    if [ -n "$seen" ] && [ $((SECONDS - seen)) -ge "$LINGER_S" ]; then
+      kill -KILL "$program" 2>/dev/null || true
+      wait "$program" 2>/dev/null || true
+      wait
+      echo "wine_run.sh: $1 printed its result and had not ended ${LINGER_S} s later; ended it" >&2
+      if grep -q '^\[  FAILED  \]' "$output/out"; then
+        return 1
+      fi
+      return 0
+    fi
+    sleep 0.2
+  done
+  local status=0
+  wait "$program" || status=$?
+  wait
+  return "$status"
+}
 status=0
-wait "$program" || status=$?
-wait
+run_once "$@" || status=$?
+# Once in a few hundred starts under a busy wineserver, wine itself fails to
+# start a test program: it ends with an error and has printed nothing at
+# all. With --retry-silent-start (CTest's test programs, which always print
+# their results) that start is made again, once, and said. Not for the
+# program itself, which prints nothing and may be ended from outside.
+if [ -n "$retry_silent" ] && [ "$status" -ne 0 ] && [ ! -s "$output/out" ] && [ ! -s "$output/err" ]; then
+  echo "wine_run.sh: $1 ended with status $status before printing anything; starting it again" >&2
+  status=0
+  run_once "$@" || status=$?
+fi
 exit "$status"

@@ -35,11 +35,13 @@ def windows_path(path):
 
 def wine_command(prefix):
     """scripts/wine_run.sh as the Windows build runs its tests (Qt's and
-    MinGW's DLL folders), in a wine prefix of this test's own."""
+    MinGW's DLL folders), in a wine prefix of this test's own; the program
+    is not started again when it ends without a word, as it always does."""
     with open(os.path.join(WINDOWS_BUILD, "CMakeCache.txt"), encoding="utf-8") as f:
         line = next(line for line in f if line.startswith("CMAKE_CROSSCOMPILING_EMULATOR:"))
     words = line.split("=", 1)[1].strip().split(";")
-    return [f"--prefix={prefix}" if w.startswith("--prefix=") else w for w in words]
+    return [f"--prefix={prefix}" if w.startswith("--prefix=") else w for w in words
+            if w != "--retry-silent-start"]
 
 
 def record_rows(folder):
