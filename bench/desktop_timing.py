@@ -454,7 +454,9 @@ class Robot:
 
     def end(self):
         self.timer_late = timer_lateness(self.trace)
-        self.parts = error_parts(self.trace, self.moments)["light"]
+        # The Linux program's steady clock is the bench's CLOCK_MONOTONIC,
+        # as mutter's frame times are: no offset between them.
+        self.parts = error_parts(self.trace, self.moments, [0.0] * len(self.moments))["light"]
         self.lateness = wait_lateness(self.trace, self.since_enter)
         self.sources = self.onset_sources()
         self.program.remove()
