@@ -35,7 +35,7 @@ private:
 
 // Sends the request (lines, each ended) to the copy listening under name and
 // gives all it answers before it closes the connection or answerMs run out:
-// nothing when no copy listens there (then at once, or within 200 ms),
-// empty when the copy there is silent. On Windows the copy reached is also
+// nothing when no copy listens there or takes the connection (then at once,
+// or within 200 ms), empty when the copy there is silent. On Windows the copy reached is also
 // allowed to bring its window to the front.
 std::optional<QByteArray> AskRunningCopy(const QString &name, const QByteArray &request, int answerMs);

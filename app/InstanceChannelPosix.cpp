@@ -126,7 +126,9 @@ std::optional<QByteArray> AskRunningCopy(const QString &name, const QByteArray &
     socklen_t length = 0;
     if (!AbstractAddress(name, address, length))
         return std::nullopt;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Without waiting: a copy that is stuck and no longer takes connections
+    // fills its queue, and a later start then is not to wait for it.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return std::nullopt;
     if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), length) != 0) {
@@ -145,7 +147,7 @@ std::optional<QByteArray> AskRunningCopy(const QString &name, const QByteArray &
                 break;
             char buffer[256];
             const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n < 0 && errno == EINTR)
+            if (n < 0 && (errno == EINTR || errno == EAGAIN))
                 continue;
             if (n <= 0)
                 break;

@@ -4,6 +4,7 @@
 #include "app/AboutDialog.h"
 #include "app/HelpOpener.h"
 #include "app/HelpWindow.h"
+#include "app/InstanceChannel.h"
 #include "app/ProcessLock.h"
 #include "app/SingleInstance.h"
 #include "app/TitleWindow.h"
@@ -42,6 +43,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,7 +68,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
+#include <cstring>
 #include <future>
+#include <optional>
+#include <vector>
+
+#ifndef Q_OS_WIN
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 #ifdef Q_OS_WIN
 #ifndef NOMINMAX
@@ -1041,6 +1053,38 @@ TEST(SingleInstance, ACopyOfAnotherRuntimeFolderIsNotReached)
     EXPECT_TRUE(elsewhere.listening());
     EXPECT_NE(elsewhere.serverName(), first.serverName());
 }
+
+#ifndef Q_OS_WIN
+// A copy stuck for good takes no connection, and its queue fills with the
+// starts that waited for it in vain: the next start does not wait on it.
+TEST(SingleInstance, ACopyWhoseQueueIsFullDoesNotHoldTheStart)
+{
+    const QByteArray name
+        = QStringLiteral("miltoa-test-queue-%1").arg(QCoreApplication::applicationPid()).toUtf8();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.constData(), size_t(name.size()));
+    const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(name.size()));
+    const int stuck = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::bind(stuck, reinterpret_cast<const sockaddr *>(&address), length), 0);
+    ASSERT_EQ(::listen(stuck, 0), 0);
+    std::vector<int> waiting;
+    const auto closeAll = qScopeGuard([&] {
+        for (const int fd : waiting)
+            ::close(fd);
+        ::close(stuck);
+    });
+    for (int i = 0; i < 4; ++i) {
+        waiting.push_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        ::connect(waiting.back(), reinterpret_cast<const sockaddr *>(&address), length);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<QByteArray> answer = AskRunningCopy(QString::fromUtf8(name), "raise\n", 300);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(!answer || answer->isEmpty());
+}
+#endif
 
 TEST(SingleInstance, ALaterStartHandsOverItsActivationToken)
 {
