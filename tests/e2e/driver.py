@@ -227,6 +227,22 @@ class Program:
             wait_for(lambda: not find_windows("反応した秒数"), what="the result window closed")
         return self.wait_window("ミルトア")
 
+    def play_run_heard(self, title, command_y, name, stimulus_timeout=15.0):
+        """play_run with the null sink's monitor recorded meanwhile: the title
+        window, and what was heard as 48 kHz mono 16-bit samples."""
+        recorded = os.path.join(self.folder, "recorded.raw")
+        with open(recorded, "wb") as out:
+            recording = subprocess.Popen(
+                ["parec", "-d", "out.monitor", "--raw", "--format=s16le", "--rate=48000", "--channels=1",
+                 "--latency-msec=20"], stdout=out)
+            try:
+                title = self.play_run(title, command_y, name, stimulus_timeout)
+            finally:
+                recording.terminate()
+                recording.wait()
+        with open(recorded, "rb") as f:
+            return title, f.read()
+
     def wait_window(self, name, timeout=15.0):
         return wait_for(lambda: (find_windows(name) or [None])[0], timeout, what=f"window {name}")
 

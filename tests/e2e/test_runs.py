@@ -6,7 +6,6 @@ at the sound server."""
 import array
 import os
 import re
-import subprocess
 import sys
 import time
 import unittest
@@ -32,18 +31,7 @@ class Runs(unittest.TestCase):
         title = p.start_identified()
 
         p.play_run(title, 26, "光の刺激")
-        recorded = os.path.join(p.folder, "recorded.raw")
-        with open(recorded, "wb") as out:
-            recording = subprocess.Popen(
-                ["parec", "-d", "out.monitor", "--raw", "--format=s16le", "--rate=48000", "--channels=1",
-                 "--latency-msec=20"], stdout=out)
-            try:
-                p.play_run(title, 74, "音の刺激")
-            finally:
-                recording.terminate()
-                recording.wait()
-        with open(recorded, "rb") as f:
-            audio = f.read()
+        _, audio = p.play_run_heard(title, 74, "音の刺激")
 
         # A third run, given up before its first trial.
         title = p.wait_window("ミルトア")

@@ -211,18 +211,8 @@ class WindowsUnderWine(unittest.TestCase):
 
         title = p.play_run(title, 26, "光の刺激", stimulus_timeout=30)
         p.wait_window("反応結果 : 氏名　【佐藤花子】")
-        recorded = os.path.join(p.folder, "recorded.raw")
-        with open(recorded, "wb") as out:
-            recording = subprocess.Popen(
-                ["parec", "-d", "out.monitor", "--raw", "--format=s16le", "--rate=48000", "--channels=1",
-                 "--latency-msec=20"], stdout=out)
-            try:
-                title = p.play_run(title, 74, "音の刺激", stimulus_timeout=30)
-            finally:
-                recording.terminate()
-                recording.wait()
-        with open(recorded, "rb") as f:
-            bursts = sound_bursts(f.read())
+        title, heard = p.play_run_heard(title, 74, "音の刺激", stimulus_timeout=30)
+        bursts = sound_bursts(heard)
         # The bird call and the response sound of each trial, through wine's PulseAudio.
         self.assertGreaterEqual(len(bursts), 10, "bird calls and responses reached the sound server")
         # For information: the gaps between the calls' onsets in the trace and at the server.
